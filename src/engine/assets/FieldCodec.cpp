@@ -1,0 +1,17 @@
+#include "engine/assets/FieldCodec.h"
+
+namespace crown::engine {
+
+std::string describeJson(const Json& value) {
+    if (value.is_string()) return value.dump();
+    if (value.is_array()) return "an array of " + std::to_string(value.size());
+    if (value.is_object()) return "an object";
+    if (value.is_null()) return "null";
+    return value.dump();
+}
+
+std::string expected(std::string_view what, const Json& got) {
+    return "expected " + std::string(what) + ", got " + describeJson(got);
+}
+
+}  // namespace crown::engine

@@ -1,0 +1,228 @@
+#pragma once
+// Converts component fields to and from scene JSON. One specialisation per
+// field type; decode returns an error message (empty on success) and leaves
+// the field untouched on error.
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
+
+namespace crown::engine {
+
+using Json = nlohmann::json;
+
+// What references in a scene resolve against while it is read.
+class ResolveContext {
+public:
+    virtual ~ResolveContext() = default;
+    // The object at a path of the scene being read, or null.
+    virtual SceneObject* object(std::string_view path) = 0;
+    // A template by its asset name, or null.
+    virtual PrefabRef prefab(std::string_view name) = 0;
+};
+
+// A short description of a JSON value for error messages: a number, "fast", an array.
+std::string describeJson(const Json& value);
+std::string expected(std::string_view what, const Json& got);
+
+template <class F, class Enable = void>
+struct FieldCodec;  // no codec for this type: add a specialisation
+
+template <>
+struct FieldCodec<float> {
+    static const char* kind() { return "number"; }
+    static Json encode(float v) { return v; }
+    static std::string decode(const Json& j, float& out, ResolveContext&) {
+        if (!j.is_number()) return expected("a number", j);
+        float v = j.get<float>();
+        if (!std::isfinite(v)) return expected("a finite number", j);
+        out = v;
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<int> {
+    static const char* kind() { return "integer"; }
+    static Json encode(int v) { return v; }
+    static std::string decode(const Json& j, int& out, ResolveContext&) {
+        if (!j.is_number_integer()) return expected("an integer", j);
+        auto v = j.get<long long>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return expected("a 32-bit integer", j);
+        out = static_cast<int>(v);
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static const char* kind() { return "bool"; }
+    static Json encode(bool v) { return v; }
+    static std::string decode(const Json& j, bool& out, ResolveContext&) {
+        if (!j.is_boolean()) return expected("true or false", j);
+        out = j.get<bool>();
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static const char* kind() { return "string"; }
+    static Json encode(const std::string& v) { return v; }
+    static std::string decode(const Json& j, std::string& out, ResolveContext&) {
+        if (!j.is_string()) return expected("a string", j);
+        out = j.get<std::string>();
+        return {};
+    }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static const char* kind() { return "integer"; }
+    static Json encode(E v) { return static_cast<long long>(v); }
+    static std::string decode(const Json& j, E& out, ResolveContext&) {
+        if (!j.is_number_integer()) return expected("an integer", j);
+        out = static_cast<E>(j.get<long long>());
+        return {};
+    }
+};
+
+namespace detail {
+template <int N>
+std::string decodeFloats(const Json& j, float* out, const char* what) {
+    if (!j.is_array() || j.size() != N) return expected(what, j);
+    float tmp[N];
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) return expected(what, j);
+        tmp[i] = j[i].get<float>();
+        if (!std::isfinite(tmp[i])) return expected(what, j);
+    }
+    for (int i = 0; i < N; ++i) out[i] = tmp[i];
+    return {};
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vec2> {
+    static const char* kind() { return "vector2"; }
+    static Json encode(Vec2 v) { return Json::array({v.x, v.y}); }
+    static std::string decode(const Json& j, Vec2& out, ResolveContext&) {
+        return detail::decodeFloats<2>(j, &out.x, "an array of 2 numbers");
+    }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+    static const char* kind() { return "vector3"; }
+    static Json encode(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+    static std::string decode(const Json& j, Vec3& out, ResolveContext&) {
+        return detail::decodeFloats<3>(j, &out.x, "an array of 3 numbers");
+    }
+};
+
+// Rotations: three Euler angles in degrees in a scene; read back as x, y, z, w.
+template <>
+struct FieldCodec<Quat> {
+    static const char* kind() { return "rotation"; }
+    static Json encode(Quat q) { return Json::array({q.x, q.y, q.z, q.w}); }
+    static std::string decode(const Json& j, Quat& out, ResolveContext&) {
+        Vec3 degrees;
+        if (auto error = detail::decodeFloats<3>(j, &degrees.x, "an array of 3 angles in degrees");
+            !error.empty())
+            return error;
+        out = eulerDegrees(degrees);
+        return {};
+    }
+};
+
+// References name an object by its path in the scene; null leaves them empty.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static const char* kind() { return "reference"; }
+    static Json encode(const Ref<T>& r) {
+        T* target = r.get();
+        if (!target) return nullptr;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            return target->path();
+        } else {
+            return target->object().path();
+        }
+    }
+    static std::string decode(const Json& j, Ref<T>& out, ResolveContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return {};
+        }
+        if (!j.is_string()) return expected("an object path", j);
+        auto path = j.get<std::string>();
+        SceneObject* o = ctx.object(path);
+        if (!o) return "no object at path \"" + path + "\"";
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            out = o->ref();
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            out = o->ref(&o->transform());
+        } else {
+            T* c = o->get<T>();
+            if (!c) return "object \"" + path + "\" has no " + componentName();
+            out = o->ref(c);
+        }
+        return {};
+    }
+    static std::string componentName();
+};
+
+template <>
+struct FieldCodec<PrefabRef> {
+    static const char* kind() { return "prefab"; }
+    static Json encode(const PrefabRef& p) { return p ? Json(p->name()) : Json(nullptr); }
+    static std::string decode(const Json& j, PrefabRef& out, ResolveContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return {};
+        }
+        if (!j.is_string()) return expected("a prefab name", j);
+        auto p = ctx.prefab(j.get<std::string>());
+        if (!p) return "no prefab named \"" + j.get<std::string>() + "\"";
+        out = std::move(p);
+        return {};
+    }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static const char* kind() { return "list"; }
+    static Json encode(const std::vector<E>& v) {
+        Json a = Json::array();
+        for (auto& e : v) a.push_back(FieldCodec<E>::encode(e));
+        return a;
+    }
+    static std::string decode(const Json& j, std::vector<E>& out, ResolveContext& ctx) {
+        if (!j.is_array()) return expected("a list", j);
+        std::vector<E> tmp(j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+            if (auto error = FieldCodec<E>::decode(j[i], tmp[i], ctx); !error.empty())
+                return "item " + std::to_string(i) + ": " + error;
+        out = std::move(tmp);
+        return {};
+    }
+};
+
+}  // namespace crown::engine
+
+#include "engine/assets/Registry.h"
+
+namespace crown::engine {
+template <class T>
+std::string FieldCodec<Ref<T>>::componentName() {
+    const TypeInfo* info = Registry::global().find(typeid(T));
+    return info ? info->name : "component of the required type";
+}
+}  // namespace crown::engine

@@ -1,0 +1,51 @@
+#include "engine/assets/Registry.h"
+
+#include <cassert>
+
+namespace crown::engine {
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+    for (auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const std::function<void(Component&)>* TypeInfo::operation(std::string_view operationName) const {
+    for (auto& [name, fn] : operations)
+        if (name == operationName) return &fn;
+    return nullptr;
+}
+
+Registry& Registry::global() {
+    static Registry registry;
+    return registry;
+}
+
+TypeInfo& Registry::insert(std::string name, std::type_index type) {
+    assert(!byName_.contains(name) && "component type registered twice");
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = type;
+    TypeInfo& ref = *info;
+    byType_[type] = &ref;
+    byName_[std::move(name)] = std::move(info);
+    return ref;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::find(const std::type_info& type) const {
+    auto it = byType_.find(std::type_index(type));
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::all() const {
+    std::vector<const TypeInfo*> list;
+    for (auto& [name, info] : byName_) list.push_back(info.get());
+    return list;
+}
+
+}  // namespace crown::engine

@@ -1,0 +1,83 @@
+#pragma once
+// The component registry: every component type, its settings, its readable
+// state and its operations, by name. Scenes, buttons, notifications and
+// repeated invocation reach components through it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace crown::engine {
+
+using Json = nlohmann::json;
+class Component;
+class SceneObject;
+class ResolveContext;
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;      // "number", "bool", "string", "vector3", "reference", ...
+    bool settable = true;  // false: readable state only
+    std::function<Json(const Component&)> read;
+    // Writes a value from a scene; returns an error message, or empty.
+    std::function<std::string(Component&, const Json&, ResolveContext&)> write;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<Component&(SceneObject&)> add;
+    std::function<Component*(SceneObject&)> find;
+    std::vector<FieldInfo> fields;
+    std::vector<std::pair<std::string, std::function<void(Component&)>>> operations;
+
+    const FieldInfo* field(std::string_view fieldName) const;
+    const std::function<void(Component&)>* operation(std::string_view operationName) const;
+};
+
+template <class T>
+class Schema;
+
+class Registry {
+public:
+    static Registry& global();
+
+    template <class T>
+    bool add(std::string name);
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(const std::type_info& type) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    TypeInfo& insert(std::string name, std::type_index type);
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace crown::engine
+
+#include "engine/assets/Schema.h"
+
+namespace crown::engine {
+
+template <class T>
+bool Registry::add(std::string name) {
+    TypeInfo& info = insert(std::move(name), typeid(T));
+    info.add = [](SceneObject& o) -> Component& { return o.add<T>(); };
+    info.find = [](SceneObject& o) -> Component* { return o.get<T>(); };
+    Schema<T> schema(info);
+    if constexpr (requires { describe(schema); }) describe(schema);
+    return true;
+}
+
+}  // namespace crown::engine
+
+// Registers a component type under its own name; place once in its .cpp file.
+#define CROWN_COMPONENT(Type)                                   \
+    [[maybe_unused]] static const bool crownRegistered_##Type = \
+        ::crown::engine::Registry::global().add<Type>(#Type)

@@ -1,0 +1,38 @@
+#include "engine/core/Component.h"
+
+#include "engine/assets/Registry.h"
+#include "engine/core/Runtime.h"
+
+namespace crown::engine {
+
+Transform& Component::transform() const {
+    return object_->transform();
+}
+
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
+
+void Component::startRoutine(Routine routine) {
+    runtime().startRoutine(*this, std::move(routine));
+}
+
+void Component::invokeRepeating(std::string_view operation, float delay, float rate) {
+    runtime().invokeRepeating(*this, operation, delay, rate);
+}
+
+std::string_view Component::typeName() const {
+    return type_ ? std::string_view(type_->name) : "Component";
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    auto& promise = h.promise();
+    const float s = std::isfinite(seconds) ? seconds : 0.0f;
+    promise.resumeAt = promise.runtime ? promise.runtime->time().time() + s : 0.0;
+}
+
+}  // namespace crown::engine

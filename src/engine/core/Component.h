@@ -1,0 +1,87 @@
+#pragma once
+// The base of every behaviour that sits on a scene object. The runtime calls
+// the protected entry points in the order of Runtime::frame.
+#include <string_view>
+
+#include "engine/core/Routine.h"
+
+namespace crown::engine {
+
+class SceneObject;
+class Transform;
+class Runtime;
+class Collider;
+struct TypeInfo;
+template <class T>
+class Schema;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Runtime& runtime() const;
+
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* getInParent() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine on this component: it runs at once up to its first wait,
+    // and ends when done or when the object is deactivated or destroyed.
+    void startRoutine(Routine routine);
+    // Calls the operation of this component's type by name after `delay`, then
+    // every `rate` seconds of game time while the component lives.
+    void invokeRepeating(std::string_view operation, float delay, float rate);
+
+    // The registered type, or null for a type the registry does not know.
+    const TypeInfo* type() const { return type_; }
+    std::string_view typeName() const;
+
+protected:
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    // Receives the root motion of each animation update; a component that does
+    // not override it leaves the motion to the transform.
+    virtual void onAnimatorMove() { animatorMoveHandled_ = false; }
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Runtime;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool animatorMoveHandled_ = true;
+};
+
+}  // namespace crown::engine
+
+#include "engine/core/SceneObject.h"
+
+namespace crown::engine {
+template <class T>
+T* Component::get() const {
+    return object_->get<T>();
+}
+template <class T>
+T* Component::getInParent() const {
+    return object_->getInParent<T>();
+}
+}  // namespace crown::engine

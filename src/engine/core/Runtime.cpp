@@ -1,0 +1,439 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Registry.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneSource.h"
+#include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/Random.h"
+#include "engine/services/UrlOpener.h"
+
+namespace crown::engine {
+
+namespace {
+// Slack for comparing accumulated game time with a deadline.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Runtime::Runtime(Services services) : services_(services) {
+    if (!services_.log) {
+        ownLog_ = std::make_unique<Log>(false);
+        services_.log = ownLog_.get();
+    }
+    if (!services_.random) {
+        ownRandom_ = std::make_unique<Random>();
+        services_.random = ownRandom_.get();
+    }
+    if (!services_.preferences) {
+        ownPreferences_ = std::make_unique<MemoryPreferences>();
+        services_.preferences = ownPreferences_.get();
+    }
+    if (!services_.urls) {
+        ownUrls_ = std::make_unique<RecordingUrlOpener>(*services_.log);
+        services_.urls = ownUrls_.get();
+    }
+}
+
+Runtime::~Runtime() {
+    for (auto& r : routines_) r.handle.destroy();
+    routines_.clear();
+    // Destroy the objects while the systems still exist, children with their roots.
+    for (auto& object : std::vector(objects_))
+        if (!object->destroyed() && !object->parent()) destroyImmediate(*object);
+    graveyard_.clear();
+    objects_.clear();
+}
+
+void Runtime::frame(float dt) {
+    if (!std::isfinite(dt) || dt < 0.0f) {
+        if (!warnedBadDt_)
+            log().warning("frame time " + std::to_string(dt) + " is not a valid duration; using 0");
+        warnedBadDt_ = true;
+        dt = 0.0f;
+    }
+    dt = std::min(dt, Time::kMaxFrameStep);
+    const float scaled = dt * time_.timeScale_;
+    time_.unscaledDeltaTime_ = dt;
+    time_.deltaTime_ = scaled;
+    time_.unscaledTime_ += dt;
+    time_.time_ += scaled;
+    ++time_.frameCount_;
+    const bool paused = time_.timeScale_ == 0.0f;
+
+    // 1. A scene load asked for in the previous frame completes: every object not
+    //    kept across loads is destroyed, the new scene's objects are created and
+    //    awake runs on each component as it is created.
+    if (pendingLoad_ >= 0) completeSceneLoad();
+
+    // 2. Input for this frame is read.
+    for (auto& s : systems_) s->readInput(dt);
+
+    // 3. Physics: whole fixed steps of the scaled time; per step, start for the
+    //    components not yet started, fixedUpdate, one physics step, then the
+    //    trigger messages of that step.
+    if (!paused) {
+        time_.accumulator_ += scaled;
+        while (time_.accumulator_ + kTimeEpsilon >= Time::kFixedStep) {
+            time_.accumulator_ -= Time::kFixedStep;
+            time_.inFixedStep_ = true;
+            runStarts();
+            for (Component* c : liveComponents())
+                if (c->started_ && !c->object().destroyed() && c->isActiveAndEnabled())
+                    c->fixedUpdate();
+            for (auto& s : systems_) s->stepPhysics(Time::kFixedStep);
+            time_.fixedTime_ += Time::kFixedStep;
+            for (auto& s : systems_) s->deliverPhysicsEvents();
+            time_.inFixedStep_ = false;
+        }
+        time_.accumulator_ = std::max(time_.accumulator_, 0.0f);
+    }
+
+    // 4. update on every active component (start first for those not yet started).
+    runStarts();
+    for (Component* c : liveComponents())
+        if (c->started_ && !c->object().destroyed() && c->isActiveAndEnabled()) c->update();
+
+    // 5. Routines whose wait has run out resume; repeated invocations that are due run.
+    if (!paused) {
+        runRoutines();
+        runInvocations();
+    }
+
+    // 6. Animation advances by the frame's scaled dt; root motion goes to
+    //    onAnimatorMove where a component handles it, else to the transform.
+    if (!paused)
+        for (auto& s : systems_) s->animate(scaled);
+
+    // 7. lateUpdate (camera follow).
+    for (Component* c : liveComponents())
+        if (c->started_ && !c->object().destroyed() && c->isActiveAndEnabled()) c->lateUpdate();
+
+    // 8. Objects destroyed during the frame go away.
+    collectGarbage();
+    for (Observer* o : observers_) o->frameEnded();
+}
+
+// --- objects -------------------------------------------------------------
+
+SceneObject& Runtime::createObject(std::string name, Transform* parent, bool active) {
+    auto object = std::make_shared<SceneObject>(*this, std::move(name), nextObjectId_++);
+    object->active_ = active;
+    if (parent) object->transform().setParent(parent, false);
+    objects_.push_back(object);
+    return *object;
+}
+
+SceneObject* Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
+                                  Transform* parent) {
+    SceneObject* root = nullptr;
+    {
+        Batch batch(*this);
+        root = prefab.build(*this, parent);
+        if (root) {
+            root->transform().setPosition(position);
+            root->transform().setRotation(rotation);
+        }
+    }
+    return root && !root->destroyed() ? root : nullptr;
+}
+
+void Runtime::destroy(SceneObject& object) {
+    destroyQueue_.push_back(object.weak_from_this());
+}
+
+void Runtime::destroyImmediate(SceneObject& object) {
+    if (object.destroyed()) return;
+    // Children first, so that each system sees a consistent hierarchy.
+    for (Transform* child : std::vector(object.transform().children()))
+        destroyImmediate(child->object());
+    for (auto& s : systems_) s->objectDestroyed(object);
+    for (auto& c : object.components_) c->onDestroy();
+    object.destroyed_ = true;
+    object.transform().setParent(nullptr, false);
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == &object; });
+    if (it != objects_.end()) graveyard_.push_back(*it);
+    needsCompaction_ = true;
+}
+
+void Runtime::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent()) root = root->parent();
+    root->kept_ = true;
+}
+
+std::vector<SceneObject*> Runtime::objects() const {
+    std::vector<SceneObject*> live;
+    live.reserve(objects_.size());
+    for (auto& o : objects_)
+        if (!o->destroyed()) live.push_back(o.get());
+    return live;
+}
+
+SceneObject* Runtime::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->destroyed() || o->parent() || o->name() != rootName) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->object();
+    }
+    return nullptr;
+}
+
+SceneObject* Runtime::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed() && o->compareTag(tag) && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+Camera* Runtime::mainCamera() const {
+    for (auto& o : objects_)
+        if (!o->destroyed() && o->compareTag("MainCamera") && o->activeInHierarchy())
+            if (auto* camera = o->get<Camera>()) return camera;
+    return nullptr;
+}
+
+// --- scenes ----------------------------------------------------------------
+
+void Runtime::loadScene(int buildIndex) {
+    int count = sceneSource_ ? sceneSource_->sceneCount() : 0;
+    if (buildIndex < 0 || buildIndex >= count) {
+        log().warning("cannot load scene with build index " + std::to_string(buildIndex) +
+                      ": the build has " + std::to_string(count) + " scenes");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void Runtime::completeSceneLoad() {
+    const int index = std::exchange(pendingLoad_, -1);
+    for (auto& object : std::vector(objects_))
+        if (!object->destroyed() && !object->parent() && !object->kept_) destroyImmediate(*object);
+    activeBuildIndex_ = index;
+    activeSceneName_ = sceneSource_->sceneName(index);
+    {
+        Batch batch(*this);
+        sceneSource_->load(*this, index);
+    }
+    for (Observer* o : observers_) o->sceneLoaded(index, activeSceneName_);
+}
+
+// --- components ----------------------------------------------------------
+
+void Runtime::componentAttached(Component& component) {
+    component.type_ = Registry::global().find(typeid(component));
+    components_.push_back(&component);
+    if (!component.object().activeInHierarchy()) return;
+    if (batchDepth_ > 0) {
+        pendingAwake_.push_back(&component);
+    } else {
+        awake(component);
+    }
+}
+
+void Runtime::awake(Component& component) {
+    if (component.awoken_ || component.object().destroyed()) return;
+    component.awoken_ = true;
+    component.awake();
+    if (!component.object().destroyed()) pendingStart_.push_back(&component);
+}
+
+void Runtime::closeBatch() {
+    if (--batchDepth_ > 0) return;
+    // Awake may create objects (and open batches) of its own: take turns.
+    while (!pendingAwake_.empty()) {
+        auto batch = std::exchange(pendingAwake_, {});
+        for (Component* c : batch)
+            if (!c->object().destroyed() && c->object().activeInHierarchy()) awake(*c);
+    }
+}
+
+void Runtime::runStarts() {
+    if (pendingStart_.empty()) return;
+    auto pending = std::exchange(pendingStart_, {});
+    std::vector<Component*> waiting;
+    for (Component* c : pending) {
+        if (c->object().destroyed() || c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->start();
+    }
+    pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
+}
+
+std::vector<Component*> Runtime::liveComponents() const {
+    return components_;
+}
+
+void Runtime::activeFlagChanged(SceneObject& object, bool wasActiveInHierarchy) {
+    for (Observer* o : observers_) o->activeFlagChanged(object, object.activeSelf());
+    const bool now = object.activeInHierarchy();
+    if (now == wasActiveInHierarchy) return;
+    // Every descendant whose own flags are on changes along with the object.
+    std::vector<SceneObject*> affected{&object};
+    for (size_t i = 0; i < affected.size(); ++i)
+        for (Transform* child : affected[i]->transform().children())
+            if (child->object().activeSelf()) affected.push_back(&child->object());
+    for (SceneObject* o : affected) {
+        if (!now) ++o->activation_;
+        for (auto& s : systems_) s->activeChanged(*o, now);
+    }
+    if (!now) return;
+    for (SceneObject* o : affected)
+        for (auto& c : o->components_) {
+            if (batchDepth_ > 0) {
+                if (!c->awoken_) pendingAwake_.push_back(c.get());
+            } else {
+                awake(*c);
+            }
+        }
+}
+
+void Runtime::sendTriggerEnter(SceneObject& to, Collider& other) {
+    std::vector<Component*> targets;
+    for (auto& c : to.components_) targets.push_back(c.get());
+    for (Component* c : targets)
+        if (!to.destroyed() && c->isActiveAndEnabled()) c->onTriggerEnter(other);
+}
+
+void Runtime::sendTriggerExit(SceneObject& to, Collider& other) {
+    std::vector<Component*> targets;
+    for (auto& c : to.components_) targets.push_back(c.get());
+    for (Component* c : targets)
+        if (!to.destroyed() && c->isActiveAndEnabled()) c->onTriggerExit(other);
+}
+
+bool Runtime::sendAnimatorMove(SceneObject& to) {
+    bool handled = false;
+    for (auto& c : to.components_) {
+        if (!c->isActiveAndEnabled()) continue;
+        c->animatorMoveHandled_ = true;
+        c->onAnimatorMove();
+        handled = handled || c->animatorMoveHandled_;
+    }
+    return handled;
+}
+
+void Runtime::removeObserver(Observer* observer) {
+    std::erase(observers_, observer);
+}
+
+void Runtime::reportTextChanged(SceneObject& object, const std::string& text) {
+    for (Observer* o : observers_) o->textChanged(object, text);
+}
+
+void Runtime::reportButtonPressed(SceneObject& object) {
+    for (Observer* o : observers_) o->buttonPressed(object);
+}
+
+// --- routines and repeated invocation --------------------------------------
+
+void Runtime::startRoutine(Component& owner, Routine routine) {
+    if (!routine.valid()) return;
+    SceneObject& object = owner.object();
+    if (object.destroyed() || !object.activeInHierarchy()) {
+        log().warning("a routine cannot start on the inactive object \"" + object.name() + "\"",
+                      object.path());
+        return;
+    }
+    Routine::Handle handle = routine.release();
+    handle.promise().runtime = this;
+    handle.resume();
+    if (handle.done() || object.destroyed() || !object.activeInHierarchy()) {
+        handle.destroy();
+        return;
+    }
+    routines_.push_back({handle, object.weak_from_this(), object.activation_});
+}
+
+void Runtime::runRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry entry = routines_[i];
+        if (!entry.handle) continue;
+        auto object = entry.object.lock();
+        bool alive = object && !object->destroyed() && object->activation_ == entry.activation &&
+                     object->activeInHierarchy();
+        if (alive && time_.time_ + kTimeEpsilon < entry.handle.promise().resumeAt) continue;
+        if (alive) entry.handle.resume();
+        // Re-check: the routine may have deactivated or destroyed its own object.
+        alive = alive && !entry.handle.done() && !object->destroyed() &&
+                object->activation_ == entry.activation && object->activeInHierarchy();
+        if (!alive) {
+            routines_[i].handle.destroy();
+            routines_[i].handle = {};
+        }
+    }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void Runtime::invokeRepeating(Component& owner, std::string_view operation, float delay,
+                              float rate) {
+    const std::string where =
+        std::string(owner.typeName()) + " on \"" + owner.object().name() + "\"";
+    const TypeInfo* type = owner.type();
+    if (!type || !type->operation(operation)) {
+        log().warning(
+            where + " has no operation \"" + std::string(operation) + "\" to invoke repeatedly",
+            owner.object().path());
+        return;
+    }
+    if (!std::isfinite(rate) || rate <= 0.0f || !std::isfinite(delay)) {
+        log().warning(where + ": repeated invocation of \"" + std::string(operation) +
+                          "\" needs a finite delay and a rate above 0 (got delay " +
+                          std::to_string(delay) + ", rate " + std::to_string(rate) +
+                          "); nothing is scheduled",
+                      owner.object().path());
+        return;
+    }
+    invocations_.push_back({&owner, owner.object().weak_from_this(), std::string(operation),
+                            time_.time_ + std::max(delay, 0.0f), rate});
+}
+
+void Runtime::runInvocations() {
+    const size_t count = invocations_.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto object = invocations_[i].object.lock();
+        if (!object || object->destroyed()) {
+            invocations_[i].component = nullptr;
+            continue;
+        }
+        // A deactivated object skips its calls and keeps its schedule.
+        while (invocations_[i].component && time_.time_ + kTimeEpsilon >= invocations_[i].nextAt) {
+            invocations_[i].nextAt += invocations_[i].rate;
+            Component* c = invocations_[i].component;
+            if (!object->activeInHierarchy()) continue;
+            if (auto* op = c->type()->operation(invocations_[i].operation)) (*op)(*c);
+            if (object->destroyed()) invocations_[i].component = nullptr;
+        }
+    }
+    std::erase_if(invocations_, [](const Invocation& inv) { return inv.component == nullptr; });
+}
+
+void Runtime::collectGarbage() {
+    for (auto& weak : std::exchange(destroyQueue_, {}))
+        if (auto object = weak.lock()) destroyImmediate(*object);
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    auto dead = [](Component* c) { return c->object().destroyed(); };
+    std::erase_if(components_, dead);
+    std::erase_if(pendingStart_, dead);
+    std::erase_if(pendingAwake_, dead);
+    for (auto& inv : invocations_)
+        if (inv.component && dead(inv.component)) inv.component = nullptr;
+    std::erase_if(invocations_, [](const Invocation& inv) { return inv.component == nullptr; });
+    std::erase_if(objects_, [](auto& o) { return o->destroyed(); });
+    graveyard_.clear();
+}
+
+}  // namespace crown::engine

@@ -1,0 +1,183 @@
+#pragma once
+// The runtime: owns the scene objects and the systems, and runs frames.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/services/Services.h"
+
+namespace crown::engine {
+
+class Camera;
+class Collider;
+class Component;
+class Log;
+class Prefab;
+class Preferences;
+class Random;
+class SceneObject;
+class SceneSource;
+class Transform;
+class UrlOpener;
+
+class Runtime {
+public:
+    // Services left null are replaced by quiet defaults the runtime owns.
+    explicit Runtime(Services services = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Runs one frame of `dt` seconds (see the numbered order inside).
+    void frame(float dt);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    const Services& services() const { return services_; }
+    Log& log() const { return *services_.log; }
+    Random& random() const { return *services_.random; }
+    Preferences& preferences() const { return *services_.preferences; }
+    UrlOpener& urls() const { return *services_.urls; }
+
+    // --- objects ---
+    SceneObject& createObject(std::string name, Transform* parent = nullptr, bool active = true);
+    // Copies a template into the scene at a world position and rotation.
+    SceneObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
+    // Destroys at the end of the frame.
+    void destroy(SceneObject& object);
+    // Destroys the object, its children and their components within the call.
+    void destroyImmediate(SceneObject& object);
+    void keepAcrossLoads(SceneObject& object);
+    // Every live object, in creation order.
+    std::vector<SceneObject*> objects() const;
+    SceneObject* find(std::string_view path) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    // The camera on the active object tagged "MainCamera", or null.
+    Camera* mainCamera() const;
+
+    // --- scenes by build index ---
+    void setSceneSource(SceneSource* source) { sceneSource_ = source; }
+    SceneSource* sceneSource() const { return sceneSource_; }
+    int activeBuildIndex() const { return activeBuildIndex_; }
+    const std::string& activeSceneName() const { return activeSceneName_; }
+    // Replaces every loaded object but the kept ones, at the start of the next frame.
+    void loadScene(int buildIndex);
+    bool loadPending() const { return pendingLoad_ >= 0; }
+
+    // --- systems ---
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // While a batch is open, awake is held back and runs, in creation order,
+    // when the outermost batch closes (a scene creates all, then awakes all).
+    class Batch {
+    public:
+        explicit Batch(Runtime& runtime) : runtime_(runtime) { ++runtime_.batchDepth_; }
+        ~Batch() { runtime_.closeBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Runtime& runtime_;
+    };
+
+    // --- messages systems send to components ---
+    void sendTriggerEnter(SceneObject& to, Collider& other);
+    void sendTriggerExit(SceneObject& to, Collider& other);
+    // False when no component on the object handles root motion.
+    bool sendAnimatorMove(SceneObject& to);
+
+    // Watches what the scene does (the simulator's trace).
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void activeFlagChanged(SceneObject& /*object*/, bool /*value*/) {}
+        virtual void sceneLoaded(int /*buildIndex*/, const std::string& /*name*/) {}
+        virtual void textChanged(SceneObject& /*object*/, const std::string& /*text*/) {}
+        virtual void buttonPressed(SceneObject& /*object*/) {}
+        virtual void frameEnded() {}
+    };
+    void addObserver(Observer* observer) { observers_.push_back(observer); }
+    void removeObserver(Observer* observer);
+    // Reported by on-screen elements, for the observers.
+    void reportTextChanged(SceneObject& object, const std::string& text);
+    void reportButtonPressed(SceneObject& object);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        std::weak_ptr<SceneObject> object;
+        std::uint32_t activation;
+    };
+    struct Invocation {
+        Component* component;
+        std::weak_ptr<SceneObject> object;
+        std::string operation;
+        double nextAt;
+        double rate;
+    };
+
+    void componentAttached(Component& component);
+    void activeFlagChanged(SceneObject& object, bool wasActiveInHierarchy);
+    void startRoutine(Component& owner, Routine routine);
+    void invokeRepeating(Component& owner, std::string_view operation, float delay, float rate);
+    void awake(Component& component);
+    void closeBatch();
+    void runStarts();
+    void runRoutines();
+    void runInvocations();
+    void completeSceneLoad();
+    void collectGarbage();
+    std::vector<Component*> liveComponents() const;
+
+    Services services_;
+    std::unique_ptr<Log> ownLog_;
+    std::unique_ptr<Random> ownRandom_;
+    std::unique_ptr<Preferences> ownPreferences_;
+    std::unique_ptr<UrlOpener> ownUrls_;
+
+    Time time_;
+    std::vector<std::unique_ptr<FrameSystem>> systems_;
+    std::vector<std::shared_ptr<SceneObject>> objects_;  // creation order
+    std::vector<std::shared_ptr<SceneObject>>
+        graveyard_;                       // destroyed, freed at the end of the frame
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<Invocation> invocations_;
+    std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
+    std::vector<Observer*> observers_;
+    bool needsCompaction_ = false;
+    int batchDepth_ = 0;
+    std::uint64_t nextObjectId_ = 1;
+
+    SceneSource* sceneSource_ = nullptr;
+    int activeBuildIndex_ = -1;
+    std::string activeSceneName_;
+    int pendingLoad_ = -1;
+    bool warnedBadDt_ = false;
+};
+
+}  // namespace crown::engine

@@ -1,0 +1,90 @@
+#pragma once
+// Collision shapes. A collider with no RigidBody on its object or an ancestor
+// is static; otherwise it belongs to the nearest such body.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace crown::engine {
+
+class PhysicsWorld;
+class RigidBody;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return trigger_; }
+    void setTrigger(bool trigger);
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center);  // takes effect at the next step
+    // The body this collider moves with, or null for a static collider.
+    RigidBody* attachedRigidBody() const;
+
+    struct Slot;
+    Slot* slot() const { return slot_; }
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+    // Marks the shape for rebuilding before the next step.
+    void shapeChanged();
+
+    bool trigger_ = false;
+    Vec3 center_{0.0f};
+
+private:
+    friend class PhysicsWorld;
+    Slot* slot_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+};
+
+// A capsule along the object's y axis; height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+    float height() const { return height_; }
+    void setHeight(float height);  // refused (warning) unless finite and > 0
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+
+private:
+    friend void describe(Schema<CapsuleCollider>&);
+    float height_ = 2.0f;
+    float radius_ = 0.5f;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 size);
+
+private:
+    friend void describe(Schema<BoxCollider>&);
+    Vec3 size_{1.0f};
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+
+private:
+    friend void describe(Schema<SphereCollider>&);
+    float radius_ = 0.5f;
+};
+
+// A static triangle mesh (course geometry); never a trigger.
+class MeshCollider : public Collider {
+public:
+    const std::vector<Vec3>& vertices() const { return vertices_; }
+    const std::vector<int>& triangles() const { return triangles_; }
+    void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+
+private:
+    friend void describe(Schema<MeshCollider>&);
+    std::vector<Vec3> vertices_;
+    std::vector<int> triangles_;  // three vertex indices per triangle
+};
+
+}  // namespace crown::engine

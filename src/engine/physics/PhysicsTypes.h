@@ -1,0 +1,33 @@
+#pragma once
+// Small value types of the physics interface.
+#include "engine/core/Math.h"
+#include "engine/physics/LayerMask.h"
+
+namespace crown::engine {
+
+class Collider;
+
+// How addForce changes a body's velocity over one step of length dt.
+enum class ForceMode {
+    Force,           // dv = F * dt / m, applied during the next step
+    Acceleration,    // dv = a * dt
+    Impulse,         // dv = J / m
+    VelocityChange,  // dv = v, whatever the mass
+};
+
+enum class TriggerInteraction { UseGlobal, Ignore, Collide };
+
+// Which colliders a query considers.
+struct QueryFilter {
+    LayerMask mask = LayerMask::everything();
+    TriggerInteraction triggers = TriggerInteraction::UseGlobal;
+};
+
+struct RaycastHit {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+};
+
+}  // namespace crown::engine

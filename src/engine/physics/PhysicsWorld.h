@@ -1,0 +1,50 @@
+#pragma once
+// The physics system over Bullet: steps the bodies, mirrors transforms, reports
+// triggers after each step and answers queries. No Bullet type appears here.
+#include <memory>
+#include <optional>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace crown::engine {
+
+class Runtime;
+class Collider;
+class RigidBody;
+
+class PhysicsWorld : public FrameSystem {
+public:
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld() override;
+
+    Vec3 gravity() const;
+    void setGravity(Vec3 gravity);
+    // Whether queries that use the global setting hit triggers (default true).
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+    // Whether colliders on these two layers collide (all pairs do by default).
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                      QueryFilter filter = {}) const;
+    // The first hit of a swept sphere; what it overlaps where it starts does not count.
+    std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction,
+                                         float maxDistance, QueryFilter filter = {}) const;
+
+    void stepPhysics(float dt) override;
+    void deliverPhysicsEvents() override;
+    void activeChanged(SceneObject& object, bool activeInHierarchy) override;
+    void objectDestroyed(SceneObject& object) override;
+
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+private:
+    Runtime& runtime_;
+    std::unique_ptr<Impl> impl_;
+    bool queriesHitTriggers_ = true;
+};
+
+}  // namespace crown::engine

@@ -1,0 +1,34 @@
+#pragma once
+// Watches a puppet: raises "lost balance" when it is knocked far from its
+// target, "regained balance" once it has been close again for a while. Each
+// notification calls the operations a scene wired to it.
+#include <vector>
+
+#include "engine/assets/OperationBinding.h"
+#include "engine/core/Component.h"
+
+namespace crown::engine {
+
+class PuppetController;
+
+class BalanceBehaviour : public Component {
+public:
+    PuppetController* puppet() const;
+    bool balanced() const { return balanced_; }
+
+    std::vector<OperationBinding> onLoseBalance;
+    std::vector<OperationBinding> onRegainBalance;
+
+protected:
+    void fixedUpdate() override;
+
+private:
+    friend void describe(Schema<BalanceBehaviour>&);
+    float lostDistance_ = 0.6f;  // hips this far from the target's hips
+    float lostAngle_ = 60.0f;    // or tilted past this many degrees
+    float regainTime_ = 0.5f;    // close again for this long
+    bool balanced_ = true;
+    float closeFor_ = 0.0f;
+};
+
+}  // namespace crown::engine

@@ -1,0 +1,56 @@
+#include "engine/services/UrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/services/Log.h"
+
+extern char** environ;
+
+namespace crown::engine {
+
+bool isWebAddress(std::string_view url) {
+    std::string_view rest;
+    if (url.starts_with("https://")) {
+        rest = url.substr(8);
+    } else if (url.starts_with("http://")) {
+        rest = url.substr(7);
+    } else {
+        return false;
+    }
+    if (rest.empty() || rest.front() == '/' || rest.front() == '-') return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool UrlOpener::open(std::string_view url) {
+    if (!isWebAddress(url)) {
+        log_.warning("refused to open \"" + std::string(url) +
+                     "\": only http and https addresses are opened");
+        return false;
+    }
+    return launch(std::string(url));
+}
+
+bool SystemUrlOpener::launch(const std::string& url) {
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ);
+    if (rc != 0) {
+        log_.warning("could not run xdg-open to open " + url);
+        return false;
+    }
+    // xdg-open returns quickly after handing the address to the desktop.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return true;
+}
+
+bool RecordingUrlOpener::launch(const std::string& url) {
+    opened_.push_back(url);
+    log_.info("open address " + url);
+    return true;
+}
+
+}  // namespace crown::engine

@@ -1,0 +1,35 @@
+#pragma once
+// On-screen text, laid out by anchor and offset; the renderer draws it.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace crown::engine {
+
+enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+
+// Where an element sits: an anchor in screen fractions ((0, 0) lower-left,
+// (1, 1) upper-right), an offset and a size in density-independent pixels.
+struct ScreenLayout {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset{0.0f};
+    Vec2 size{200.0f, 60.0f};
+};
+
+class TextElement : public Component {
+public:
+    const std::string& text() const { return text_; }
+    // Every change is reported to the listener (the simulator's trace).
+    void setText(std::string text);
+
+    ScreenLayout layout;
+    float fontSize = 32.0f;
+    Vec4 colour{1.0f};
+    TextAlign alignment = TextAlign::Center;
+
+private:
+    friend void describe(Schema<TextElement>&);
+    std::string text_;
+};
+
+}  // namespace crown::engine
