@@ -1,10 +1,13 @@
 #include "support/TestWorld.h"
 
+#include "engine/StandardSystems.h"
+
 namespace crown::test {
 
 TestWorld::TestWorld(std::uint64_t seed)
     : random(seed), runtime(Services{&log, &random, &preferences, &urls, nullptr}) {
     sink_ = log.addSink([this](const LogRecord& r) { lines.push_back(r); });
+    addStandardSystems(runtime);
 }
 
 TestWorld::~TestWorld() {
