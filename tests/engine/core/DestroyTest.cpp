@@ -38,11 +38,17 @@ private:
     }
 };
 
-struct DestroyWorld : TestWorld {
+// The journal is a base so that it outlives the runtime, whose objects
+// still note their destruction when the world closes.
+struct JournalHolder {
     Journal journal;
+};
+
+struct DestroyWorld : JournalHolder, TestWorld {
     Probe& probe(const std::string& name, SceneObject* parent = nullptr, bool active = true) {
         Runtime::Batch batch(runtime);
-        SceneObject& o = runtime.createObject(name, parent ? &parent->transform() : nullptr, active);
+        SceneObject& o =
+            runtime.createObject(name, parent ? &parent->transform() : nullptr, active);
         auto& p = o.add<Probe>();
         p.journal = &journal;
         return p;
@@ -98,8 +104,8 @@ TEST(Destroy, ImmediatelyTakesTheObjectItsChildrenAndTheirComponentsWithinTheCal
 
     world.journal.clear();
     world.frames(2);
-    EXPECT_EQ(world.journal, (Journal{"sibling.update", "sibling.late", "sibling.update",
-                                      "sibling.late"}));
+    EXPECT_EQ(world.journal,
+              (Journal{"sibling.update", "sibling.late", "sibling.update", "sibling.late"}));
     // Still gone once the memory is really freed.
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(grandchildProbe);
@@ -107,8 +113,8 @@ TEST(Destroy, ImmediatelyTakesTheObjectItsChildrenAndTheirComponentsWithinTheCal
 
 TEST(Destroy, ComponentsThatHaveNotStartedNeverStartAndUnwokenOnesHearNothing) {
     DestroyWorld world;
-    Probe& awake = world.probe("awake");                         // awake, start pending
-    Probe& asleep = world.probe("asleep", nullptr, false);       // never activated
+    Probe& awake = world.probe("awake");                    // awake, start pending
+    Probe& asleep = world.probe("asleep", nullptr, false);  // never activated
     world.runtime.destroyImmediate(awake.object());
     world.runtime.destroyImmediate(asleep.object());
     world.frames(3);
@@ -165,10 +171,10 @@ TEST(Destroy, AnObjectDestroyedInItsOwnAwakeTakesItsUnwokenChildrenWithIt) {
     world.journal.clear();
     EXPECT_EQ(world.runtime.instantiate(prefab, Vec3(0.0f), identityRotation()), nullptr);
     world.frames(2);
-    EXPECT_EQ(world.journal, (Journal{"single.awake", "single.destroy", "single.start",
-                                      "part.start", "single.update", "part.update",
-                                      "single.late", "part.late", "single.update",
-                                      "part.update", "single.late", "part.late"}));
+    EXPECT_EQ(world.journal,
+              (Journal{"single.awake", "single.destroy", "single.start", "part.start",
+                       "single.update", "part.update", "single.late", "part.late", "single.update",
+                       "part.update", "single.late", "part.late"}));
     EXPECT_EQ(world.runtime.objects().size(), 2u);
 }
 

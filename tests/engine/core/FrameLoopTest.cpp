@@ -78,7 +78,8 @@ private:
 // A template that makes one object with a recorder.
 class RecorderPrefab : public Prefab {
 public:
-    RecorderPrefab(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    RecorderPrefab(Journal& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
     SceneObject* build(Runtime& runtime, Transform* parent) const override {
         SceneObject& o = runtime.createObject(name_, parent);
         auto& r = o.add<Recorder>();
@@ -119,16 +120,14 @@ TEST(FrameLoop, RunsTheSlotsInOrderWithZeroOneAndThreePhysicsSteps) {
     world.slots.animated = &r.object();
 
     // 0.01 s: no whole step yet, so start comes at the top of update.
-    EXPECT_EQ(world.frame(0.01f),
-              (Journal{"input", "start", "update", "animate", "move", "late"}));
+    EXPECT_EQ(world.frame(0.01f), (Journal{"input", "start", "update", "animate", "move", "late"}));
     // 0.01 + 0.02: one step. The routine started in the last frame resumes now.
     EXPECT_EQ(world.frame(0.02f), (Journal{"input", "fixed", "physics", "triggers", "update",
                                            "routine", "animate", "move", "late"}));
     // 0.01 + 0.05: three steps, each fixedUpdate, then physics, then its triggers.
-    EXPECT_EQ(world.frame(0.05f),
-              (Journal{"input", "fixed", "physics", "triggers", "fixed", "physics", "triggers",
-                       "fixed", "physics", "triggers", "update", "routine", "animate", "move",
-                       "late"}));
+    EXPECT_EQ(world.frame(0.05f), (Journal{"input", "fixed", "physics", "triggers", "fixed",
+                                           "physics", "triggers", "fixed", "physics", "triggers",
+                                           "update", "routine", "animate", "move", "late"}));
 }
 
 TEST(FrameLoop, StartRunsBeforeTheFirstFixedUpdateAndAwakeAtCreation) {
@@ -136,9 +135,9 @@ TEST(FrameLoop, StartRunsBeforeTheFirstFixedUpdateAndAwakeAtCreation) {
     world.recorder("a");
     world.recorder("b");
     EXPECT_EQ(world.journal, (Journal{"a.awake", "b.awake"}));
-    EXPECT_EQ(world.frame(0.02f), (Journal{"input", "a.start", "b.start", "a.fixed", "b.fixed",
-                                           "physics", "triggers", "a.update", "b.update",
-                                           "animate", "a.late", "b.late"}));
+    EXPECT_EQ(world.frame(0.02f),
+              (Journal{"input", "a.start", "b.start", "a.fixed", "b.fixed", "physics", "triggers",
+                       "a.update", "b.update", "animate", "a.late", "b.late"}));
 }
 
 TEST(FrameLoop, AnObjectCopiedMidFrameWakesAtOnceAndStartsAtTheNextStartPoint) {
@@ -152,11 +151,12 @@ TEST(FrameLoop, AnObjectCopiedMidFrameWakesAtOnceAndStartsAtTheNextStartPoint) {
         r.runtime().instantiate(copy, Vec3(0.0f), identityRotation());
         r.note("spawned");
     };
-    EXPECT_EQ(world.frame(0.05f),
-              (Journal{"input", "s.fixed", "copy.awake", "s.spawned", "physics", "triggers",
-                       "copy.start", "s.fixed", "copy.fixed", "physics", "triggers", "s.fixed",
-                       "copy.fixed", "physics", "triggers", "s.update", "copy.update",
-                       "s.routine", "animate", "s.late", "copy.late"}));
+    EXPECT_EQ(
+        world.frame(0.05f),
+        (Journal{"input",      "s.fixed", "copy.awake", "s.spawned", "physics",     "triggers",
+                 "copy.start", "s.fixed", "copy.fixed", "physics",   "triggers",    "s.fixed",
+                 "copy.fixed", "physics", "triggers",   "s.update",  "copy.update", "s.routine",
+                 "animate",    "s.late",  "copy.late"}));
 
     // Copied during update: no update or lateUpdate this frame, start next frame.
     RecorderPrefab late(world.journal, "late");

@@ -54,7 +54,7 @@ TEST(InvokeRepeating, CallsFirstAfterTheDelayThenEveryRateSecondsOfGameTime) {
     const Case cases[] = {
         {2.0f, 2.0f, 0.1f, 6.1f, {2.0, 4.0, 6.0}},
         {0.0f, 0.5f, 0.1f, 1.6f, {0.0, 0.5, 1.0, 1.5}},  // no delay: in the same frame's slot 5
-        {0.3f, 0.05f, 0.1f, 0.5f, {0.3, 0.4, 0.4}},       // two calls fall due in one frame
+        {0.3f, 0.05f, 0.1f, 0.5f, {0.3, 0.4, 0.4}},      // two calls fall due in one frame
     };
     for (const Case& c : cases) {
         TestWorld world;
