@@ -1,13 +1,13 @@
 #include "game/race/CrownMover.h"
 
 #include "engine/assets/Registry.h"
-#include "engine/core/Runtime.h"
+#include "game/common/Platform.h"
 
 namespace crown::game {
 
 void CrownMover::update() {
     // Scaled by the frame's duration, so the spin per second does not depend on the frame rate.
-    transform().rotate(engine::Vec3(0.0f, 1.0f, 0.0f), rotationRate * runtime().time().deltaTime());
+    transform().rotate(engine::Vec3(0.0f, 1.0f, 0.0f), rotationRate * Platform(*this).deltaTime());
 }
 
 void describe(engine::Schema<CrownMover>& s) {

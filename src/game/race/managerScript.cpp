@@ -3,8 +3,7 @@
 #include <string>
 
 #include "engine/assets/Registry.h"
-#include "engine/core/Runtime.h"
-#include "engine/services/Log.h"
+#include "game/common/Platform.h"
 
 namespace crown::game {
 
@@ -35,9 +34,9 @@ std::string managerScript::sceneProblem() const {
 void managerScript::update() {
     if (auto problem = sceneProblem(); !problem.empty()) {
         if (!warned_)
-            runtime().log().warning("managerScript on \"" + object().name() + "\": " + problem +
+            Platform(*this).warning("managerScript on \"" + object().name() + "\": " + problem +
                                         "; the standings are not worked out",
-                                    object().path());
+                                    &object());
         warned_ = true;
         return;
     }
