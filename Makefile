@@ -1,7 +1,7 @@
 # The two commands README.md gives a new user, plus the benchmarks.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test bench build-dev build-release build-asan build-tsan format clean
+.PHONY: deps play test test-tsan bench build-dev build-release build-asan build-tsan format clean
 
 deps:
 	@bash scripts/install-deps
@@ -13,8 +13,10 @@ build-%: deps
 play: build-release
 	@bash scripts/play
 
-test: build-dev build-asan
+# The debug suite first, then the same suite under the sanitizers.
+test: build-dev
 	ctest --preset dev
+	$(MAKE) --no-print-directory build-asan
 	ctest --preset asan
 
 test-tsan: build-tsan
