@@ -5,7 +5,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
-// (animation include)
+#include "engine/animation/AnimationSystem.h"
 
 namespace crown::engine {
 
@@ -14,7 +14,7 @@ void addStandardSystems(Runtime& runtime) {
 
     runtime.addSystem<PhysicsWorld>(runtime);
 
-    // (animation system)
+    runtime.addSystem<AnimationSystem>(runtime);
 }
 
 }  // namespace crown::engine
