@@ -16,6 +16,7 @@ class AdsSdk;
 class Camera;
 class Log;
 class Component;
+class Prefab;
 class Random;
 class Runtime;
 class SceneObject;
@@ -55,6 +56,12 @@ public:
     engine::Camera* mainCamera() const;
     int activeBuildIndex() const;
     void loadScene(int buildIndex) const;
+    // Copies a template into the scene at a world pose, at the top of the
+    // hierarchy; null when the template built nothing.
+    engine::SceneObject* instantiate(const engine::Prefab& prefab, engine::Vec3 position,
+                                     engine::Quat rotation) const;
+    // Removes an object at the end of the frame.
+    void destroy(engine::SceneObject& object) const;
     // Destroys the object, its children and their components within the call.
     void destroyImmediate(engine::SceneObject& object) const;
     void keepAcrossLoads(engine::SceneObject& object) const;
