@@ -13,11 +13,16 @@ build-%: deps
 play: build-release
 	@bash scripts/play
 
-# The debug suite first, then the same suite under the sanitizers.
+# The debug suite first, then the same suite under Address- and
+# UndefinedBehaviorSanitizer, then ThreadSanitizer over the tests named
+# "Threaded" (code with a second thread). Each build starts once the suite
+# before it has passed.
 test: build-dev
 	ctest --preset dev
 	$(MAKE) --no-print-directory build-asan
 	ctest --preset asan
+	$(MAKE) --no-print-directory build-tsan
+	ctest --preset tsan
 
 test-tsan: build-tsan
 	ctest --preset tsan
