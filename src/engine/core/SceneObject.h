@@ -41,8 +41,7 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return active_; }
-    // Its own flag and every parent's are on. Inline: the frame loop asks this
-    // of every component in every slot.
+    // Its own flag and every parent's are on.
     bool activeInHierarchy() const {
         for (const Transform* t = &transform_; t; t = t->parent())
             if (!t->object().active_) return false;
