@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace crown::engine {
 
@@ -332,10 +333,16 @@ bool Build::readProperties(const Json& desc, const std::string& file, const std:
         out.tag = it->get<std::string>();
     }
     if (auto it = desc.find("layer"); it != desc.end()) {
-        int layer = 0;
-        std::string problem = FieldCodec<int>::decode(*it, layer, *this);
-        if (problem.empty() && (layer < 0 || layer > 31))
-            problem = "expected a layer from 0 to 31, got " + it->dump();
+        int layer = it->is_string() ? PhysicsLayers::project().layer(it->get<std::string>()) : 0;
+        std::string problem;
+        if (it->is_string()) {
+            if (layer < 0) problem = "no layer named " + it->dump();
+        } else if (!it->is_number_integer() || it->get<long long>() < 0 ||
+                   it->get<long long>() > 31) {
+            problem = expected("a layer from 0 to 31 or a layer name", *it);
+        } else {
+            layer = it->get<int>();
+        }
         if (!problem.empty()) return fail(file, childPointer(pointer, "layer"), problem);
         out.layer = layer;
     }

@@ -101,7 +101,7 @@ protected:
 
 TEST_F(SceneLoader, CreatesObjectsWithEverySettingKindAndReferencesByPath) {
     ASSERT_EQ(build(R"({"objects": [
-      {"name": "Goal", "tag": "won", "layer": 8, "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+      {"name": "Goal", "tag": "won", "layer": "Ground", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
        "children": [{"name": "Flag", "active": false, "components": [{"type": "LoaderProbe"}]}]},
       {"name": "Runner", "components": [
         {"type": "LoaderProbe", "delay": 0.5, "count": -3, "flag": true, "label": "fast",
@@ -243,7 +243,9 @@ TEST_F(SceneLoader, ABrokenSceneNamesFileAndPlaceAndLeavesNothing) {
         {R"({"objects": [{"name": "a/b"}]})",
          "levels/t.json: /objects/0/name: a name cannot contain '/'"},
         {R"({"objects": [{"name": "A", "layer": 32}]})",
-         "levels/t.json: /objects/0/layer: expected a layer from 0 to 31, got 32"},
+         "levels/t.json: /objects/0/layer: expected a layer from 0 to 31 or a layer name, got 32"},
+        {R"({"objects": [{"name": "A", "layer": "Grund"}]})",
+         "levels/t.json: /objects/0/layer: no layer named \"Grund\""},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [0, 0, "1"]}}]}]})",
          "levels/t.json: /objects/0/children/0/transform/position: expected an array of 3 numbers, "
          "got an array of 3"},
