@@ -27,6 +27,8 @@ TEST(CheckAssets, AnyBrokenFileFailsTheCheck) {
         {"start.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"},
         {"prefabs/Ball.json", R"({"name": "Ball", "layer": 99})"},
         {"notes/other.json", R"({"unfinished": )"},
+        {"controllers/runner.json", R"({"parameters": 5})"},
+        {"physics.json", R"({"layers": {"40": "High"}})"},
     };
     for (const Case& broken : cases) {
         TempAssets assets;
