@@ -292,12 +292,8 @@ SceneObject* Build::instance(const Json& desc, const std::string& file, const st
         }
     }
 
-    // Outer overrides see this copy's root under the name this file gives it.
-    std::vector<OverrideLayer> innerLayers;
-    const std::string rootName = writtenName(desc);
-    for (auto& layer : layers)
-        innerLayers.push_back(
-            {layer.set, layer.path.empty() ? rootName : layer.path + "/" + rootName});
+    // The copy's root is this very object: outer overrides keep their paths to it.
+    std::vector<OverrideLayer> innerLayers = layers;
     innerLayers.push_back({&set, ""});
 
     Scope& inner = scopes_.emplace_back(Scope{nullptr, writtenName(prefab->root())});

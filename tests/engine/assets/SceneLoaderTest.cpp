@@ -176,6 +176,26 @@ TEST_F(SceneLoader, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_EQ(probe("Crate/Lid").delay, 1.0f);
 }
 
+TEST_F(SceneLoader, OverridesReachIntoNestedPrefabsAndVariants) {
+    assets.write("prefabs/Shelf.json",
+                 R"({"name": "Shelf", "children": [{"prefab": "Crate", "name": "Box"}]})");
+    assets.write("prefabs/BigCrate.json",
+                 R"({"prefab": "Crate", "name": "BigCrate", "transform": {"scale": [2, 2, 2]},
+                     "overrides": {"Lid": {"tag": "big"}}})");
+    ASSERT_EQ(build(R"({"objects": [
+      {"prefab": "Shelf", "overrides": {"Box/Lid": {"tag": "deep"}}},
+      {"prefab": "BigCrate", "overrides": {"Lid": {"components": [{"type": "LoaderProbe", "label": "scene"}]}}}
+    ]})"),
+              "");
+    EXPECT_EQ(world.runtime.find("Shelf/Box/Lid")->tag(), "deep");
+    EXPECT_EQ(probe("Shelf/Box/Lid").target.get(), world.runtime.find("Shelf/Box"));
+    SceneObject& big = *world.runtime.find("BigCrate");
+    EXPECT_EQ(big.transform().localScale(), Vec3(2.0f));
+    EXPECT_EQ(world.runtime.find("BigCrate/Lid")->tag(), "big");
+    EXPECT_EQ(probe("BigCrate/Lid").label, "scene");
+    EXPECT_EQ(probe("BigCrate/Lid").target.get(), &big);
+}
+
 TEST_F(SceneLoader, APrefabSettingCopiesTheTemplateAtRunTime) {
     ASSERT_EQ(
         build(
