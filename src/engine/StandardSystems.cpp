@@ -3,18 +3,18 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
-// (physics include)
+#include "engine/physics/PhysicsWorld.h"
 
-// (animation include)
+#include "engine/animation/AnimationSystem.h"
 
 namespace crown::engine {
 
 void addStandardSystems(Runtime& runtime) {
     runtime.addSystem<Input>();
 
-    // (physics system)
+    runtime.addSystem<PhysicsWorld>(runtime);
 
-    // (animation system)
+    runtime.addSystem<AnimationSystem>(runtime);
 }
 
 }  // namespace crown::engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Log.h"
@@ -59,6 +60,22 @@ void Platform::loadScene(int buildIndex) const {
     runtime_.loadScene(buildIndex);
 }
 
+SceneObject* Platform::instantiate(const Prefab& prefab, Vec3 position, Quat rotation) const {
+    return runtime_.instantiate(prefab, position, rotation);
+}
+
+void Platform::destroy(SceneObject& object) const {
+    runtime_.destroy(object);
+}
+
+void Platform::destroyImmediate(SceneObject& object) const {
+    runtime_.destroyImmediate(object);
+}
+
+void Platform::keepAcrossLoads(SceneObject& object) const {
+    runtime_.keepAcrossLoads(object);
+}
+
 void Platform::info(std::string_view text, const SceneObject* context) const {
     runtime_.log().info(text, context ? context->path() : std::string());
 }
@@ -81,6 +98,14 @@ Random& Platform::random() const {
 
 void Platform::openUrl(std::string_view url) const {
     runtime_.urls().open(url);
+}
+
+Log& Platform::log() const {
+    return runtime_.log();
+}
+
+AdsSdk* Platform::ads() const {
+    return runtime_.services().ads;
 }
 
 }  // namespace crown::game

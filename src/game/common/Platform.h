@@ -12,8 +12,11 @@
 #include "engine/physics/PhysicsTypes.h"
 
 namespace crown::engine {
+class AdsSdk;
 class Camera;
+class Log;
 class Component;
+class Prefab;
 class Random;
 class Runtime;
 class SceneObject;
@@ -53,6 +56,15 @@ public:
     engine::Camera* mainCamera() const;
     int activeBuildIndex() const;
     void loadScene(int buildIndex) const;
+    // Copies a template into the scene at a world pose, at the top of the
+    // hierarchy; null when the template built nothing.
+    engine::SceneObject* instantiate(const engine::Prefab& prefab, engine::Vec3 position,
+                                     engine::Quat rotation) const;
+    // Removes an object at the end of the frame.
+    void destroy(engine::SceneObject& object) const;
+    // Destroys the object, its children and their components within the call.
+    void destroyImmediate(engine::SceneObject& object) const;
+    void keepAcrossLoads(engine::SceneObject& object) const;
 
     // --- services ---
     // Log lines about a scene object carry its path as context.
@@ -62,6 +74,10 @@ public:
     void setInt(std::string_view key, int value) const;
     engine::Random& random() const;
     void openUrl(std::string_view url) const;
+    // The log itself, for code that writes from another thread (it is thread-safe).
+    engine::Log& log() const;
+    // The ads SDK, or null where the runtime has none.
+    engine::AdsSdk* ads() const;
 
 private:
     engine::Runtime& runtime_;
