@@ -56,21 +56,24 @@ void Autopilot::planRoute(const engine::SceneObject& player) {
     std::vector<Vec3> points;
     for (auto* o : withTag(runtime_, tags::kCheckPoint)) points.push_back(boundsOf(*o).center);
     if (skill_ == Skill::Strong)
-        for (auto* o : withTag(runtime_, tags::kSpeedObstacle)) points.push_back(boundsOf(*o).center);
-    std::erase_if(points, [&](const Vec3& p) { return p.z <= start.z; });
+        for (auto* o : withTag(runtime_, tags::kSpeedObstacle))
+            points.push_back(boundsOf(*o).center);
     std::sort(points.begin(), points.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
 
-    // Finish: aim at its middle, and stop on the far side of it.
+    // The route ends just past the middle of the finish; nothing beyond it matters.
     Vec3 finish = points.empty() ? start + Vec3(0, 0, 10) : points.back();
-    if (auto finishes = withTag(runtime_, tags::kWon); !finishes.empty()) finish = boundsOf(*finishes.front()).center;
-    points.push_back(finish);
+    if (auto finishes = withTag(runtime_, tags::kWon); !finishes.empty())
+        finish = boundsOf(*finishes.front()).center;
+    std::erase_if(points, [&](const Vec3& p) { return p.z <= start.z || p.z >= finish.z; });
+    points.push_back(finish + Vec3(0, 0, 2));
 
     // Steer round push pads that lie on the way: pass them on the side with more room
     // toward the next point.
     if (skill_ == Skill::Strong) {
         for (auto* pad : withTag(runtime_, tags::kJumpObstacle)) {
             Box b = boundsOf(*pad);
-            auto after = std::find_if(points.begin(), points.end(), [&](const Vec3& p) { return p.z > b.center.z; });
+            auto after = std::find_if(points.begin(), points.end(),
+                                      [&](const Vec3& p) { return p.z > b.center.z; });
             if (after == points.end()) continue;
             Vec3 before = after == points.begin() ? start : *(after - 1);
             float t = (b.center.z - before.z) / std::max(after->z - before.z, 0.001f);
@@ -136,8 +139,9 @@ void Autopilot::poll(engine::InputFrame& frame, double time) {
     // The weak player keeps taking its finger off for a second in every three.
     const bool resting = skill_ == Skill::Weak && std::fmod(time, 3.0) > 2.0;
     const bool wantsTouch = steer != Vec2(0.0f) && !resting;
-    const Vec2 centre = runtime_.system<engine::Input>() ? runtime_.system<engine::Input>()->screenSize() * 0.5f
-                                                          : Vec2(540.0f, 960.0f);
+    const Vec2 centre = runtime_.system<engine::Input>()
+                            ? runtime_.system<engine::Input>()->screenSize() * 0.5f
+                            : Vec2(540.0f, 960.0f);
     if (!wantsTouch) {
         if (touching_) frame.touches.push_back({0, engine::TouchPhase::Ended, fingerAt_});
         touching_ = false;
@@ -152,7 +156,8 @@ void Autopilot::poll(engine::InputFrame& frame, double time) {
     Vec2 to = centre + steer * kDragPixels;
     const bool moved = glm::length(to - fingerAt_) > 0.5f;
     fingerAt_ = to;
-    frame.touches.push_back({0, moved ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerAt_});
+    frame.touches.push_back(
+        {0, moved ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerAt_});
 }
 
 }  // namespace crown::game
