@@ -10,16 +10,15 @@
 // derive from this and add only their own fields and trigger handling.
 #include <tuple>
 
+// The required components come complete with the motor, so that whoever adds
+// one can have them added too.
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
-
-namespace crown::engine {
-class Animator;
-class CapsuleCollider;
-class RigidBody;
-}  // namespace crown::engine
+#include "engine/physics/RigidBody.h"
 
 namespace crown::game {
 

@@ -42,8 +42,8 @@ void setSetting(C& component, std::string_view field, const Json& value) {
 // The input of the next frames, as a test sets it.
 class ScriptedInput : public InputBackend {
 public:
-    InputFrame held;           // reported every frame
-    bool pressJump = false;    // "Jump" goes down in the next frame only
+    InputFrame held;         // reported every frame
+    bool pressJump = false;  // "Jump" goes down in the next frame only
     void poll(InputFrame& frame, double) override {
         frame = held;
         if (std::exchange(pressJump, false)) frame.buttonsDown.insert("Jump");
@@ -57,11 +57,13 @@ public:
     Vec3 move{0.0f};
     bool crouch = false;
     bool jump = false;  // for the next step only
-    // Called right after each Move, before the physics step.
+    // Called right before and right after each Move, inside the physics step.
+    std::function<void()> beforeMove;
     std::function<void()> afterMove;
 
 protected:
     void fixedUpdate() override {
+        if (beforeMove) beforeMove();
         if (auto* motor = get<game::CharacterMotor>())
             motor->Move(move, crouch, std::exchange(jump, false));
         if (afterMove) afterMove();
@@ -82,17 +84,23 @@ public:
     }
 };
 
-// A world with a 40 x 40 ground box whose top is at y = 0, on kGroundLayer.
+// A level at a build index: a 40 x 40 ground box whose top is at y = 0, on
+// kGroundLayer, and whatever `content` adds to the scene.
 class CharacterRig {
 public:
     TestWorld world;
     ScriptedInput input;
     CodeScenes scenes;
 
-    CharacterRig() {
+    explicit CharacterRig(int buildIndex = 1, std::function<void(CharacterRig&)> content = {}) {
         world.runtime.system<Input>()->setBackend(&input);
         world.runtime.setSceneSource(&scenes);
-        addBox("ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+        scenes.build = [this, content](Runtime&, int) {
+            addBox("ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+            if (content) content(*this);
+        };
+        world.runtime.loadScene(buildIndex);
+        world.frames(1, 0.0f);
     }
 
     // A static box on the ground layer (ground, or a ceiling).
