@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -77,6 +78,14 @@ int Platform::activeBuildIndex() const {
 
 void Platform::loadScene(int buildIndex) const {
     runtime_.loadScene(buildIndex);
+}
+
+SceneObject* Platform::instantiate(const Prefab& prefab, Vec3 position, Quat rotation) const {
+    return runtime_.instantiate(prefab, position, rotation);
+}
+
+void Platform::destroy(SceneObject& object) const {
+    runtime_.destroy(object);
 }
 
 void Platform::info(std::string_view text, const SceneObject* context) const {

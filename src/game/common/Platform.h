@@ -14,6 +14,7 @@
 namespace crown::engine {
 class Camera;
 class Component;
+class Prefab;
 class Random;
 class Runtime;
 class SceneObject;
@@ -53,6 +54,12 @@ public:
     engine::Camera* mainCamera() const;
     int activeBuildIndex() const;
     void loadScene(int buildIndex) const;
+    // Copies a template into the scene at a world pose, at the top of the
+    // hierarchy; null when the template built nothing.
+    engine::SceneObject* instantiate(const engine::Prefab& prefab, engine::Vec3 position,
+                                     engine::Quat rotation) const;
+    // Removes an object at the end of the frame.
+    void destroy(engine::SceneObject& object) const;
 
     // --- services ---
     // Log lines about a scene object carry its path as context.
