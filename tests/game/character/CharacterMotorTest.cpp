@@ -165,22 +165,45 @@ TEST(Motor, JumpsFromGroundedAndCyclesTheGroundRayUntilItLands) {
     EXPECT_GT(falling, 10);
     ASSERT_GE(landedAt, 0) << "lands again";
     EXPECT_FLOAT_EQ(r.motor.groundCheckDistance(), kRigGroundCheck);
-    float jumpAtLanding = r.animator.getFloat("Jump");
-    rig.steps(5);
-    EXPECT_EQ(r.animator.getFloat("Jump"), jumpAtLanding) << "not written while grounded";
 }
 
-TEST(Motor, RefusesAJumpWhileCrouchIsHeldAndForgetsIt) {
+TEST(Motor, WritesJumpOnlyInTheAirAndJumpLegOnlyOnTheGround) {
+    CharacterRig rig;
+    Runner r = addRunner(rig);
+    r.probe.move = Vec3(0, 0, 1);
+    rig.steps(20);
+    ASSERT_TRUE(r.motor.isGrounded());
+    r.animator.setFloat("Jump", 42.0f);
+    rig.steps(3);
+    EXPECT_EQ(r.animator.getFloat("Jump"), 42.0f);
+
+    r.probe.jump = true;
+    rig.steps(1);
+    float leg = r.animator.getFloat("JumpLeg");
+    rig.steps(10);
+    ASSERT_FALSE(r.motor.isGrounded());
+    EXPECT_EQ(r.animator.getFloat("JumpLeg"), leg);
+}
+
+// A refused request is not remembered: the body stays on the ground after it.
+TEST(Motor, RefusesAJumpWhileCrouchingOrOutsideTheGroundedState) {
     CharacterRig rig;
     Runner r = addRunner(rig);
     rig.steps(10);
     r.probe.crouch = true;
     r.probe.jump = true;
     rig.steps(1);
+    rig.steps(30);  // still crouching: the animation settles in "Crouching"
+    ASSERT_TRUE(r.animator.currentState(0).isName("Crouching"));
+
+    // Crouch released and jump asked in one step: the state is still "Crouching".
     r.probe.crouch = false;
-    rig.steps(10);
+    r.probe.jump = true;
+    rig.steps(1);
+    rig.steps(20);
     EXPECT_TRUE(r.motor.isGrounded());
     EXPECT_LT(r.body.velocity().y, 0.5f);
+    EXPECT_TRUE(r.animator.currentState(0).isName("Grounded")) << "back, with no jump";
 }
 
 // ---- crouching and headroom
@@ -352,19 +375,6 @@ TEST_P(MotorJumpLeg, PicksTheLeadingLegFromTheWrappedRunCycle) {
 INSTANTIATE_TEST_SUITE_P(Positions, MotorJumpLeg,
                          ::testing::Values(LegCase{0.25f, 1.0f}, LegCase{1.4f, -1.0f},
                                            LegCase{0.29f, 1.0f}, LegCase{0.31f, -1.0f}));
-
-TEST(Motor, LeavesJumpLegAloneInTheAir) {
-    CharacterRig rig;
-    Runner r = addRunner(rig);
-    r.probe.move = Vec3(0, 0, 1);
-    rig.steps(20);
-    r.probe.jump = true;
-    rig.steps(1);
-    float leg = r.animator.getFloat("JumpLeg");
-    rig.steps(10);
-    ASSERT_FALSE(r.motor.isGrounded());
-    EXPECT_EQ(r.animator.getFloat("JumpLeg"), leg);
-}
 
 TEST(Motor, TreatsANonFiniteMoveAsNoMove) {
     CharacterRig rig;

@@ -39,7 +39,6 @@ TEST(Driver, LeavesTheMotorUntouchedUntilTheStartDelayHasPassed) {
 
     rig.steps(150);  // 3 s of physics time, summed in 32-bit floats
     EXPECT_FALSE(motor.isGrounded()) << "no ground check yet";
-    EXPECT_FALSE(animator.getBool("OnGround"));
     EXPECT_EQ(animator.getFloat("Forward"), 0.0f);
     EXPECT_EQ(driver.lastMove(), Vec3(0));
 

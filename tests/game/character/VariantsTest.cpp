@@ -40,6 +40,8 @@ TEST(Variants, RunnerControllerJumpsOnARequestLikeTheMainDriver) {
     auto& driver = rig.addCharacter<runnerController>("variant");
     rig.steps(10);
     rig.input.pressJump = true;
+    rig.steps(1);  // noted in the frame's update, after that frame's step
+    EXPECT_TRUE(driver.jumpPending());
     rig.steps(1);
     EXPECT_FALSE(driver.jumpPending());
     EXPECT_GT(driver.object().get<RigidBody>()->velocity().y, 10.0f);
@@ -84,16 +86,17 @@ TEST(Variants, TheVariantMotorsMoveLikeTheMainOne) {
 
 // What a scene can set on each class, with the value it starts from.
 TEST(Variants, EveryMotorOffersTheSameTunablesWithTheSameDefaults) {
-    const std::vector<std::pair<const char*, Json>> shared{{"m_MovingTurnSpeed", 360.0f},
-                                                           {"m_StationaryTurnSpeed", 180.0f},
-                                                           {"m_JumpPower", 12.0f},
-                                                           {"m_GravityMultiplier", 2.0f},
-                                                           {"m_RunCycleLegOffset", 0.2f},
-                                                           {"m_MoveSpeedMultiplier", 1.0f},
-                                                           {"m_AnimSpeedMultiplier", 1.0f},
-                                                           {"m_GroundCheckDistance", 0.1f},
-                                                           {"groundLayers", 0},
-                                                           {"panelRateUs", nullptr}};
+    const std::vector<std::pair<const char*, Json>> shared{
+        {"m_MovingTurnSpeed", 360.0f},
+        {"m_StationaryTurnSpeed", 180.0f},
+        {"m_JumpPower", 12.0f},
+        {"m_GravityMultiplier", 2.0f},
+        {"m_RunCycleLegOffset", 0.2f},
+        {"m_MoveSpeedMultiplier", 1.0f},
+        {"m_AnimSpeedMultiplier", 1.0f},
+        {"m_GroundCheckDistance", 0.1f},
+        {"groundLayers", FieldCodec<LayerMask>::encode(LayerMask::none())},
+        {"panelRateUs", nullptr}};
     TestWorld world;
     SceneObject& o = world.create("motors");
     const std::vector<std::pair<const char*, Component*>> motors{
