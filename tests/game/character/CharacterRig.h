@@ -11,11 +11,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Registry.h"
 #include "engine/core/Camera.h"
-#include "engine/core/SceneSource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/character/CharacterMotor.h"
+#include "support/CodeScenes.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
@@ -40,7 +40,7 @@ void setSetting(C& component, std::string_view field, const Json& value) {
 }
 
 // The input of the next frames, as a test sets it.
-class ScriptedInput : public InputBackend {
+class ManualInput : public InputBackend {
 public:
     InputFrame held;         // reported every frame
     bool pressJump = false;  // "Jump" goes down in the next frame only
@@ -70,26 +70,12 @@ protected:
     }
 };
 
-// A scene source that builds the test's level whatever its build index.
-class CodeScenes : public SceneSource {
-public:
-    std::function<void(Runtime&, int)> build;
-    int sceneCount() const override { return 12; }
-    std::string sceneName(int buildIndex) const override {
-        return "level" + std::to_string(buildIndex);
-    }
-    bool load(Runtime& runtime, int buildIndex) override {
-        if (build) build(runtime, buildIndex);
-        return true;
-    }
-};
-
 // A level at a build index: a 40 x 40 ground box whose top is at y = 0, on
 // kGroundLayer, and whatever `content` adds to the scene.
 class CharacterRig {
 public:
     TestWorld world;
-    ScriptedInput input;
+    ManualInput input;
     CodeScenes scenes;
 
     explicit CharacterRig(int buildIndex = 1, std::function<void(CharacterRig&)> content = {}) {
