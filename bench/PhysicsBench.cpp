@@ -17,7 +17,11 @@ namespace {
 
 using crown::test::RunnerCourse;
 
-constexpr int kWarmUpSteps = 150;  // balls in flight before timing starts
+// Balls are in flight before timing starts; then every run times the same
+// 10 s of the race (five rounds of throws), so that the two sides, and runs
+// of one side, measure the same stretch of a chaotic workload.
+constexpr int kWarmUpSteps = 150;
+constexpr int kTimedSteps = 500;
 
 void physicsRunners(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -26,6 +30,7 @@ void physicsRunners(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) course.step();
     for (auto _ : state) course.step();
     state.counters["groundMisses"] = static_cast<double>(course.groundMisses());
+    state.counters["headroomHits"] = static_cast<double>(course.headroomHits());
 }
 
 // The same course with Bullet's own types and nothing in between.
@@ -77,8 +82,19 @@ public:
         countTriggers();
     }
     long groundMisses() const { return misses_; }
+    long headroomHits() const { return headroomHits_; }
 
 private:
+    // The closest hit, passing over what the sphere touches where it starts
+    // (the floor), as the engine's sphere cast does.
+    struct HeadroomCallback : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+            if (r.m_hitFraction * 1.65f <= 0.005f) return m_closestHitFraction;
+            return ClosestConvexResultCallback::addSingleResult(r, inWorld);
+        }
+    };
+
     void addStatic(btCollisionShape& shape, const btVector3& at, int group, int mask,
                    bool trigger) {
         auto o = std::make_unique<btCollisionObject>();
@@ -101,10 +117,10 @@ private:
         if (!ray.hasHit()) ++misses_;
         btTransform start(btQuaternion::getIdentity(), feet + btVector3(0, 0.15f, 0));
         btTransform end(btQuaternion::getIdentity(), feet + btVector3(0, 1.8f, 0));
-        btCollisionWorld::ClosestConvexResultCallback sweep(start.getOrigin(), end.getOrigin());
+        HeadroomCallback sweep(start.getOrigin(), end.getOrigin());
         sweep.m_collisionFilterMask = kGround;
         world_.convexSweepTest(&headroom_, start, end, sweep);
-        benchmark::DoNotOptimize(sweep.hasHit());
+        if (sweep.hasHit()) ++headroomHits_;
         if (feet.z() > RunnerCourse::kLength - RunnerCourse::kSegment) {
             feet.setZ(10.0f);
             btTransform back(btQuaternion::getIdentity(), feet + btVector3(0, 0.9f, 0));
@@ -175,6 +191,7 @@ private:
     std::vector<std::pair<const void*, const void*>> inside_;
     long steps_ = 0;
     long misses_ = 0;
+    long headroomHits_ = 0;
     long enters_ = 0;
 };
 
@@ -184,6 +201,7 @@ void rawBullet(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) course.step();
     for (auto _ : state) course.step();
     state.counters["groundMisses"] = static_cast<double>(course.groundMisses());
+    state.counters["headroomHits"] = static_cast<double>(course.headroomHits());
 }
 
 }  // namespace
@@ -195,6 +213,7 @@ BENCHMARK(physicsRunners)
     ->Arg(256)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTimedSteps)
     ->UseRealTime();
 BENCHMARK(rawBullet)
     ->Name("raw_bullet")
@@ -203,4 +222,5 @@ BENCHMARK(rawBullet)
     ->Arg(256)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTimedSteps)
     ->UseRealTime();

@@ -38,12 +38,17 @@ struct OrderKey {
 
 struct Collider::Slot {
     Collider* collider = nullptr;
-    RigidBody::Slot* owner = nullptr;  // the body whose shape or motion this collider shares
+    SceneObject* sceneObject = nullptr;  // the collider's object, read every step
+    RigidBody::Slot* owner = nullptr;    // the body whose shape or motion this collider shares
     OrderKey order;
+    // A triangle mesh's data, which its shape points into.
+    struct Mesh {
+        std::vector<btVector3> vertices;
+        std::vector<int> indices;
+        btTriangleIndexVertexArray arrays;
+    };
+    std::unique_ptr<Mesh> mesh;  // before the shape: it outlives it
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-    std::vector<btVector3> meshVertices;
-    std::vector<int> meshIndices;
     // Own object: static colliders, triggers and meshes. Null while part of a body's shape.
     std::unique_ptr<btRigidBody> object;
     btTransform localPose = btTransform::getIdentity();  // relative to the owner's object
@@ -111,7 +116,10 @@ struct PhysicsWorld::Impl {
     // Moves every collider at or below `object` to the body it now belongs to.
     void reattachBelow(SceneObject& object);
 
-    std::unique_ptr<btCollisionShape> makeShape(Collider& collider, Collider::Slot& slot);
+    // A new shape for the collider as it is now, or null (with a warning) when
+    // its sizes are unusable; a triangle mesh also gets its data.
+    std::unique_ptr<btCollisionShape> makeShape(const Collider& collider,
+                                                std::unique_ptr<Collider::Slot::Mesh>& mesh) const;
     void rebuildShape(Collider::Slot& slot);
     void refreshOwnObject(Collider::Slot& slot);
     void rebuildBody(RigidBody::Slot& slot);
@@ -163,6 +171,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Joint::Slot>> joints;
     std::vector<RigidBody::Slot*> writeOrder;  // parents before children
     std::vector<Overlap> overlaps;             // sorted
+    std::vector<Overlap> overlapsNow;          // scratch for the step's overlaps
     std::vector<Event> events;                 // of the last step, in delivery order
     std::uint64_t nextSequence = 0;
     bool refilter = false;
