@@ -6,7 +6,9 @@ JOBS ?= $(shell nproc)
 deps:
 	@bash scripts/install-deps
 
-build-%: deps
+# A static pattern rule: make skips implicit rules for phony targets, so a
+# plain build-% pattern would never run.
+build-dev build-release build-asan build-tsan: build-%: deps
 	cmake --preset $* >/dev/null
 	cmake --build --preset $* -j $(JOBS)
 
