@@ -322,6 +322,11 @@ PhysicsWorld::Impl::Impl(Runtime& runtime) : runtime(runtime) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& j : joints) {
+        dropConstraint(*j);
+        j->joint->slot_ = nullptr;
+        j->joint->world_ = nullptr;
+    }
     for (auto& c : colliders) {
         if (c->inWorld) world.removeRigidBody(c->object.get());
         c->collider->slot_ = nullptr;
@@ -386,6 +391,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& body) {
 
 void PhysicsWorld::Impl::removeBody(RigidBody::Slot& s) {
     RigidBody& body = *s.body;
+    bodyChanged(s, true);
     setBodyInWorld(s, false);
     body.initialVelocity_ = fromBullet(s.object->getLinearVelocity());
     body.initialAngularVelocity_ = fromBullet(s.object->getAngularVelocity());
@@ -622,6 +628,7 @@ void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
     updateMass(b);
     placeBody(b, true);
     if (wasInWorld) setBodyInWorld(b, true);
+    bodyChanged(b, false);
 }
 
 void PhysicsWorld::Impl::updateMass(RigidBody::Slot& b) {
@@ -739,6 +746,8 @@ void PhysicsWorld::Impl::setActive(SceneObject& object, bool active) {
 // --- Impl: stepping ------------------------------------------------------------
 
 void PhysicsWorld::Impl::beforeStep() {
+    for (auto& j : joints)
+        if (!j->constraint) buildJoint(*j);
     if (refilter) {
         refilter = false;
         struct Remove : btOverlapCallback {
