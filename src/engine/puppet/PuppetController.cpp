@@ -43,8 +43,17 @@ const std::vector<PartSpec>& partSpecs() {
 
 // Pull rates: a pinned part closes its position error at this fraction per
 // second, a muscle its rotation error likewise.
+// The pull is capped, so a puppet pinned again far from its target flies
+// back over a few tenths of a second rather than in one step.
 constexpr float kPinRate = 12.0f;
 constexpr float kMuscleRate = 12.0f;
+constexpr float kMaxPull = 15.0f;   // m/s on top of the target's own velocity
+constexpr float kMaxTwist = 25.0f;  // rad/s likewise
+
+Vec3 capped(Vec3 v, float max) {
+    const float length = glm::length(v);
+    return length > max ? v * (max / length) : v;
+}
 
 // The chest body spans the spine and the chest bones.
 Vec3 segmentStart(const HumanoidPose& pose, Bone bone) {
@@ -237,15 +246,15 @@ void PuppetController::pin(float dt) {
             // closes the gap, blended in by the pin weight; gravity is
             // cancelled in proportion, so a fully pinned part does not sag.
             const Vec3 goalVelocity = (goal.position - last.position) / dt;
-            const Vec3 wanted = goalVelocity + (goal.position - body->position()) * kPinRate;
+            const Vec3 wanted =
+                goalVelocity + capped((goal.position - body->position()) * kPinRate, kMaxPull);
             const Vec3 change = (wanted - body->velocity()) * pin - gravity * (dt * pin);
             body->addForce(change, ForceMode::VelocityChange);
         }
         if (muscle > 0.0f) {
             const Vec3 goalSpin = rotationVector(goal.rotation * glm::inverse(last.rotation)) / dt;
-            const Vec3 wanted =
-                goalSpin +
-                rotationVector(goal.rotation * glm::inverse(body->rotation())) * kMuscleRate;
+            const Vec3 toGo = rotationVector(goal.rotation * glm::inverse(body->rotation()));
+            const Vec3 wanted = goalSpin + capped(toGo * kMuscleRate, kMaxTwist);
             const Vec3 spin = body->angularVelocity();
             body->setAngularVelocity(spin + (wanted - spin) * muscle);
         }

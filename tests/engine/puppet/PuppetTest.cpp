@@ -28,6 +28,16 @@ struct PuppetScene : PhysicsScene {
                                                   puppet.targetPlacement(b).position));
         return worst;
     }
+    // Worst angle, degrees, between a body part's rotation and its target's.
+    float worstTurn() const {
+        float worst = 0.0f;
+        for (Bone b : PuppetController::muscleBones()) {
+            const Quat d = puppet.muscleBody(b)->rotation() *
+                           glm::inverse(puppet.targetPlacement(b).rotation);
+            worst = std::max(worst, glm::angle(d.w < 0 ? -d : d) * kRadToDeg);
+        }
+        return worst;
+    }
     float lowestPart() const {
         float y = 1e9f;
         for (Bone b : PuppetController::muscleBones())
@@ -75,10 +85,11 @@ TEST(Puppet, FullyPinnedItTracksARunningTarget) {
     PuppetScene s;
     s.animator.setFloat("Forward", 1.0f);  // root motion carries the character at 6 m/s
     s.steps(50);
-    float worst = 0.0f, hips = 0.0f;
+    float worst = 0.0f, hips = 0.0f, turn = 0.0f;
     for (int i = 0; i < 100; ++i) {
         s.steps(1);
         worst = std::max(worst, s.worstError());
+        turn = std::max(turn, s.worstTurn());
         hips =
             std::max(hips, glm::distance(s.hips(), s.puppet.targetPlacement(Bone::Hips).position));
     }
@@ -86,6 +97,7 @@ TEST(Puppet, FullyPinnedItTracksARunningTarget) {
     // The lag docs/animation.md quotes.
     EXPECT_LT(hips, 0.02f);
     EXPECT_LT(worst, 0.1f);
+    EXPECT_LT(turn, 15.0f);
 }
 
 TEST(Puppet, UnpinnedItFallsLimp) {
