@@ -322,11 +322,6 @@ PhysicsWorld::Impl::Impl(Runtime& runtime) : runtime(runtime) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& j : joints) {
-        dropConstraint(*j);
-        j->joint->slot_ = nullptr;
-        j->joint->world_ = nullptr;
-    }
     for (auto& c : colliders) {
         if (c->inWorld) world.removeRigidBody(c->object.get());
         c->collider->slot_ = nullptr;
@@ -391,7 +386,8 @@ void PhysicsWorld::Impl::addBody(RigidBody& body) {
 
 void PhysicsWorld::Impl::removeBody(RigidBody::Slot& s) {
     RigidBody& body = *s.body;
-    bodyChanged(s, true);
+    // Bodies told to ignore this one must forget it: a later body could take its address.
+    for (auto& other : bodies) other->object->setIgnoreCollisionCheck(s.object.get(), false);
     setBodyInWorld(s, false);
     body.initialVelocity_ = fromBullet(s.object->getLinearVelocity());
     body.initialAngularVelocity_ = fromBullet(s.object->getAngularVelocity());
@@ -628,7 +624,6 @@ void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
     updateMass(b);
     placeBody(b, true);
     if (wasInWorld) setBodyInWorld(b, true);
-    bodyChanged(b, false);
 }
 
 void PhysicsWorld::Impl::updateMass(RigidBody::Slot& b) {
@@ -746,8 +741,6 @@ void PhysicsWorld::Impl::setActive(SceneObject& object, bool active) {
 // --- Impl: stepping ------------------------------------------------------------
 
 void PhysicsWorld::Impl::beforeStep() {
-    for (auto& j : joints)
-        if (!j->constraint) buildJoint(*j);
     if (refilter) {
         refilter = false;
         struct Remove : btOverlapCallback {

@@ -14,7 +14,6 @@
 
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -69,13 +68,6 @@ struct RigidBody::Slot {
     bool inWorld = false;
 };
 
-struct Joint::Slot {
-    Joint* joint = nullptr;
-    std::unique_ptr<btConeTwistConstraint> constraint;  // null while a body is missing
-    RigidBody::Slot* self = nullptr;
-    RigidBody::Slot* other = nullptr;
-};
-
 struct PhysicsWorld::Impl {
     struct PairFilter : btOverlapFilterCallback {
         const std::array<std::uint32_t, 32>* matrix = nullptr;
@@ -109,15 +101,6 @@ struct PhysicsWorld::Impl {
     void detach(Collider::Slot& slot);
     // Moves every collider at or below `object` to the body it now belongs to.
     void reattachBelow(SceneObject& object);
-
-    // Joints: a joint's constraint exists while both its bodies do, and is
-    // remade when a body's shape (so its centre) changes.
-    void addJoint(Joint& joint);
-    void removeJoint(Joint::Slot& slot);
-    void buildJoint(Joint::Slot& slot);
-    void dropConstraint(Joint::Slot& slot);
-    // A body changed its frame (rebuilt) or is going away.
-    void bodyChanged(RigidBody::Slot& slot, bool gone);
 
     std::unique_ptr<btCollisionShape> makeShape(Collider& collider, Collider::Slot& slot);
     void rebuildShape(Collider::Slot& slot);
@@ -159,7 +142,6 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<RigidBody::Slot>> bodies;  // registration order
     std::vector<std::unique_ptr<Collider::Slot>> colliders;
-    std::vector<std::unique_ptr<Joint::Slot>> joints;
     std::vector<RigidBody::Slot*> writeOrder;  // parents before children
     std::vector<Overlap> overlaps;             // sorted
     std::vector<Event> events;                 // of the last step, in delivery order
