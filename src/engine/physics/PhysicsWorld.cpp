@@ -322,6 +322,11 @@ PhysicsWorld::Impl::Impl(Runtime& runtime) : runtime(runtime) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& j : joints) {
+        breakJoint(*j);
+        j->joint->slot_ = nullptr;
+        j->joint->world_ = nullptr;
+    }
     for (auto& c : colliders) {
         if (c->inWorld) world.removeRigidBody(c->object.get());
         c->collider->slot_ = nullptr;
@@ -386,6 +391,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& body) {
 
 void PhysicsWorld::Impl::removeBody(RigidBody::Slot& s) {
     RigidBody& body = *s.body;
+    breakJointsOf(s);
     // Bodies told to ignore this one must forget it: a later body could take its address.
     for (auto& other : bodies) other->object->setIgnoreCollisionCheck(s.object.get(), false);
     setBodyInWorld(s, false);
@@ -599,6 +605,8 @@ btTransform PhysicsWorld::Impl::ownPose(const Collider::Slot& s) const {
 }
 
 void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
+    // Joints hold frames in the body's old frame: they are made anew at the next step.
+    breakJointsOf(b);
     const bool wasInWorld = b.inWorld;
     if (wasInWorld) world.removeRigidBody(b.object.get());
     b.inWorld = false;
@@ -701,6 +709,7 @@ void PhysicsWorld::Impl::setBodyInWorld(RigidBody::Slot& b, bool in) {
         }
         applyGravity(b);
     } else {
+        breakJointsOf(b);
         world.removeRigidBody(b.object.get());
     }
     b.inWorld = in;
@@ -738,6 +747,86 @@ void PhysicsWorld::Impl::setActive(SceneObject& object, bool active) {
     }
 }
 
+// --- Impl: joints ------------------------------------------------------------
+
+void PhysicsWorld::Impl::addJoint(Joint& joint) {
+    auto slot = std::make_unique<Joint::Slot>();
+    slot->joint = &joint;
+    joint.slot_ = slot.get();
+    joints.push_back(std::move(slot));
+}
+
+void PhysicsWorld::Impl::removeJoint(Joint::Slot& j) {
+    breakJoint(j);
+    j.joint->slot_ = nullptr;
+    std::erase_if(joints, [&](auto& s) { return s.get() == &j; });
+}
+
+void PhysicsWorld::Impl::breakJoint(Joint::Slot& j) {
+    if (j.constraint) world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::breakJointsOf(const RigidBody::Slot& body) {
+    for (auto& j : joints)
+        if (j->constraint && (j->a == &body || j->b == &body)) breakJoint(*j);
+}
+
+void PhysicsWorld::Impl::syncJoints() {
+    for (auto& slot : joints) {
+        Joint::Slot& j = *slot;
+        Joint& joint = *j.joint;
+        RigidBody::Slot* b = joint.get<RigidBody>()->slot();
+        RigidBody* other = joint.connectedBody_.get();
+        RigidBody::Slot* a = other ? other->slot() : nullptr;
+        // A connected body that is gone leaves the joint broken, not fixed to the world.
+        const bool ready = joint.isActiveAndEnabled() && b && b->inWorld && a != b &&
+                           (joint.connectedBody_.empty() || (a && a->inWorld));
+        if (j.constraint && (!ready || j.a != a || j.b != b)) breakJoint(j);
+        if (!j.constraint && ready) {
+            const Transform& t = joint.transform();
+            const btTransform frame(toBullet(t.rotation()),
+                                    toBullet(t.transformPoint(joint.anchor_)));
+            const btTransform inB = b->object->getWorldTransform().inverse() * frame;
+            // Bullet reads the angles as its first body's against its second:
+            // the joint's own body goes first, so limits and targets are its
+            // rotation against the connected body.
+            if (a) {
+                const btTransform inA = a->object->getWorldTransform().inverse() * frame;
+                j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
+                    *b->object, *a->object, inB, inA);
+            } else {
+                j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->object, inB);
+            }
+            j.a = a;
+            j.b = b;
+            world.addConstraint(j.constraint.get(), true);
+            j.settingsChanged = true;
+        }
+        if (j.constraint && j.settingsChanged) applyJointSettings(j);
+    }
+}
+
+void PhysicsWorld::Impl::applyJointSettings(Joint::Slot& j) {
+    const Joint& joint = *j.joint;
+    btGeneric6DofSpring2Constraint& c = *j.constraint;
+    c.setAngularLowerLimit(toBullet(joint.lowAngularLimit_ * kDegToRad));
+    c.setAngularUpperLimit(toBullet(joint.highAngularLimit_ * kDegToRad));
+    btVector3 target;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(toBullet(joint.targetRotation_)),
+                                                     target);
+    for (int axis = 0; axis < 3; ++axis) {
+        c.enableSpring(3 + axis, joint.spring_ > 0.0f);
+        c.setStiffness(3 + axis, joint.spring_);
+        c.setDamping(3 + axis, joint.damper_);
+        c.setEquilibriumPoint(3 + axis, target[axis]);
+    }
+    j.b->object->activate(true);
+    if (j.a) j.a->object->activate(true);
+    j.settingsChanged = false;
+}
+
 // --- Impl: stepping ------------------------------------------------------------
 
 void PhysicsWorld::Impl::beforeStep() {
@@ -759,6 +848,7 @@ void PhysicsWorld::Impl::beforeStep() {
                 setBodyInWorld(*b, true);
             }
     }
+    syncJoints();
     for (auto& slot : bodies) {
         RigidBody::Slot& b = *slot;
         if (!b.inWorld) continue;

@@ -14,6 +14,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -68,6 +69,14 @@ struct RigidBody::Slot {
     bool inWorld = false;
 };
 
+struct Joint::Slot {
+    Joint* joint = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    RigidBody::Slot* a = nullptr;  // the connected body, or null for the world
+    RigidBody::Slot* b = nullptr;  // the joint's own body
+    bool settingsChanged = true;
+};
+
 struct PhysicsWorld::Impl {
     struct PairFilter : btOverlapFilterCallback {
         const std::array<std::uint32_t, 32>* matrix = nullptr;
@@ -120,6 +129,15 @@ struct PhysicsWorld::Impl {
     // body's.
     btTransform ownPose(const Collider::Slot& slot) const;
 
+    void addJoint(Joint& joint);
+    void removeJoint(Joint::Slot& slot);
+    // Makes, updates or takes apart each joint as its bodies come and go.
+    void syncJoints();
+    void applyJointSettings(Joint::Slot& slot);
+    void breakJoint(Joint::Slot& slot);
+    // Takes apart the joints of a body that leaves the world or changes shape.
+    void breakJointsOf(const RigidBody::Slot& body);
+
     void beforeStep();
     void afterStep();
     void collectOverlaps();
@@ -142,6 +160,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<RigidBody::Slot>> bodies;  // registration order
     std::vector<std::unique_ptr<Collider::Slot>> colliders;
+    std::vector<std::unique_ptr<Joint::Slot>> joints;
     std::vector<RigidBody::Slot*> writeOrder;  // parents before children
     std::vector<Overlap> overlaps;             // sorted
     std::vector<Event> events;                 // of the last step, in delivery order

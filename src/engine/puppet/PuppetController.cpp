@@ -16,27 +16,30 @@ namespace crown::engine {
 
 namespace {
 
-// How the body parts are shaped, weighed and joined.
+// How the body parts are shaped, weighed and joined. Joint limits are
+// degrees about the part's own axes, from the standing pose: x swings it
+// forward and back (a limb swings forward at negative x, a knee bends at
+// positive x), y twists it about the bone, z swings it out to the side.
 struct PartSpec {
     Bone bone;
-    Bone parent;         // the body part it hangs from (itself for the hips)
-    float massShare;     // of the puppet's total mass
-    float swing, twist;  // joint limits, degrees
+    Bone parent;      // the body part it hangs from (itself for the hips)
+    float massShare;  // of the puppet's total mass
+    Vec3 low, high;   // joint limits
 };
 
 const std::vector<PartSpec>& partSpecs() {
     static const std::vector<PartSpec> specs = {
-        {Bone::Hips, Bone::Hips, 0.15f, 0, 0},
-        {Bone::Chest, Bone::Hips, 0.35f, 35, 30},
-        {Bone::Head, Bone::Chest, 0.08f, 40, 50},
-        {Bone::UpperArmL, Bone::Chest, 0.03f, 100, 60},
-        {Bone::LowerArmL, Bone::UpperArmL, 0.02f, 80, 20},
-        {Bone::UpperArmR, Bone::Chest, 0.03f, 100, 60},
-        {Bone::LowerArmR, Bone::UpperArmR, 0.02f, 80, 20},
-        {Bone::UpperLegL, Bone::Hips, 0.10f, 70, 30},
-        {Bone::LowerLegL, Bone::UpperLegL, 0.06f, 80, 10},
-        {Bone::UpperLegR, Bone::Hips, 0.10f, 70, 30},
-        {Bone::LowerLegR, Bone::UpperLegR, 0.06f, 80, 10},
+        {Bone::Hips, Bone::Hips, 0.15f, Vec3(0), Vec3(0)},
+        {Bone::Chest, Bone::Hips, 0.35f, Vec3(-30, -30, -25), Vec3(40, 30, 25)},
+        {Bone::Head, Bone::Chest, 0.08f, Vec3(-40, -50, -30), Vec3(40, 50, 30)},
+        {Bone::UpperArmL, Bone::Chest, 0.03f, Vec3(-90, -60, -95), Vec3(60, 60, 30)},
+        {Bone::LowerArmL, Bone::UpperArmL, 0.02f, Vec3(-140, -20, -5), Vec3(0, 20, 5)},
+        {Bone::UpperArmR, Bone::Chest, 0.03f, Vec3(-90, -60, -30), Vec3(60, 60, 95)},
+        {Bone::LowerArmR, Bone::UpperArmR, 0.02f, Vec3(-140, -20, -5), Vec3(0, 20, 5)},
+        {Bone::UpperLegL, Bone::Hips, 0.10f, Vec3(-100, -30, -40), Vec3(40, 30, 15)},
+        {Bone::LowerLegL, Bone::UpperLegL, 0.06f, Vec3(-5, -5, -5), Vec3(150, 5, 5)},
+        {Bone::UpperLegR, Bone::Hips, 0.10f, Vec3(-100, -30, -15), Vec3(40, 30, 40)},
+        {Bone::LowerLegR, Bone::UpperLegR, 0.06f, Vec3(-5, -5, -5), Vec3(150, 5, 5)},
     };
     return specs;
 }
@@ -139,7 +142,6 @@ void PuppetController::build() {
     // into the animated pose from there, and the joint limits are centred on it.
     const HumanoidPose rest = HumanoidPose::rest();
     const Transform& root = t->transform();
-    builtAt_ = {root.position(), root.rotation()};
     connected_ = false;
     Transform& self = transform();
     for (const PartSpec& spec : partSpecs()) {
@@ -191,16 +193,19 @@ void PuppetController::connectParts() {
     connected_ = true;
     const HumanoidPose rest = HumanoidPose::rest();
     RigidBody* targetBody = t->get<RigidBody>();
-    // Joints, each at the joint where a part meets the part it hangs from.
+    // Joints, each where a part meets the part it hangs from; physics makes
+    // them at the next step from the standing pose the parts are in.
     for (const PartSpec& spec : partSpecs()) {
         if (spec.bone == spec.parent) continue;
         SceneObject* child = muscleObject(spec.bone);
-        RigidBody* parent = muscleBody(spec.parent);
         const Vec3 start = segmentStart(rest, spec.bone), end = segmentEnd(rest, spec.bone);
         Joint* joint = child->get<Joint>();
         if (!joint) joint = &child->add<Joint>();
-        joint->connect(*parent, builtAt_.position + builtAt_.rotation * start,
-                       builtAt_.rotation * glm::normalize(end - start), spec.swing, spec.twist);
+        joint->setConnectedBody(muscleBody(spec.parent));
+        // The part's centre is its object's origin; the joint is half a length up the bone.
+        const float half = 0.5f * glm::distance(start, end);
+        joint->setAnchor(Vec3(0.0f, boneInfo(spec.bone).limb ? half : -half, 0.0f));
+        joint->setAngularLimits(spec.low, spec.high);
     }
     // The parts never collide with each other or with the target they follow.
     for (size_t i = 0; i < muscles_.size(); ++i) {

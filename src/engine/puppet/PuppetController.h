@@ -67,7 +67,6 @@ private:
     float totalMass_ = 60.0f;
     std::vector<Muscle> muscles_;
     std::vector<Placement> lastTargets_;  // per muscle, for the target's velocity
-    Placement builtAt_;                   // where the target stood when the parts were made
     bool connected_ = false;
     bool awake_ = false;
     bool warnedNoTarget_ = false;
