@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kBadArguments = 2;
 constexpr int kSceneFailed = 3;
+constexpr double kAdAutoCloseSeconds = 1.0;
 
 int badArguments(const std::string& message) {
     std::fprintf(stderr, "crownrun sim: %s\nRun 'crownrun sim --help' for the options.\n",
@@ -40,6 +41,11 @@ SessionSettings sessionSettings(const SimOptions& options) {
     }
     // With a trace the log's lines are in it; without one they go to stderr as they come.
     s.logToStderr = !options.trace;
+    // Ads load and close on game time, so a run's notifications land in the
+    // same frames every time; nobody is there to close a shown ad but the clock.
+    s.ads.manualClock = true;
+    s.ads.autoCloseSeconds = kAdAutoCloseSeconds;
+    if (options.seed) s.ads.seed = *options.seed;
     return s;
 }
 
@@ -109,6 +115,7 @@ int runSim(int argc, char** argv) {
         std::string reason = options.frames ? "frames" : "seconds";
         for (long long f = 1; f <= frames; ++f) {
             runtime.frame(options.dt);
+            session.ads().advance(options.dt);
             if (auto& error = session.assets().lastLoadError()) {
                 std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
                 reason = "scene failed to load";
