@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/StandardSystems.h"
+#include "engine/assets/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -19,6 +20,15 @@ using namespace crown::engine;
 using crown::game::ThirdPersonCharacter;
 using crown::game::ThirdPersonUserControl;
 
+// Sets a motor tunable by name, as a scene does.
+void setSetting(Component& component, const char* field, const Json& value) {
+    struct NoReferences : ResolveContext {
+        SceneObject* object(std::string_view) override { return nullptr; }
+        PrefabRef prefab(std::string_view) override { return nullptr; }
+    } context;
+    Registry::global().find(typeid(component))->field(field)->write(component, value, context);
+}
+
 struct RunnerField {
     Log log{false};
     Random random{1};
@@ -30,7 +40,7 @@ struct RunnerField {
         addStandardSystems(runtime);
         SceneObject& ground = runtime.createObject("ground");
         ground.setLayer(8);
-        ground.transform().setPosition(Vec3(0, -0.5f, 60));
+        ground.transform().setPosition(Vec3(0, -0.5f, 30));
         ground.add<BoxCollider>().setSize(Vec3(40, 1, 140));
         for (int i = 0; i < runners; ++i) {
             SceneObject& o = runtime.createObject("runner" + std::to_string(i));
@@ -43,7 +53,10 @@ struct RunnerField {
             auto* capsule = o.get<CapsuleCollider>();
             capsule->setHeight(2.0f);
             capsule->setCenter(Vec3(0, 1, 0));
-            o.get<ThirdPersonCharacter>()->groundLayers = LayerMask::of(8);
+            auto* motor = o.get<ThirdPersonCharacter>();
+            motor->groundLayers = LayerMask::of(8);
+            // As the levels set it: long enough that the ground never flickers.
+            setSetting(*motor, "m_GroundCheckDistance", 0.3f);
         }
         for (int i = 0; i < 30; ++i) runtime.frame(1.0f / 60.0f);  // settle and start running
     }
@@ -52,21 +65,28 @@ struct RunnerField {
 // One 60 Hz frame of a field of runners (0 or 1 physics steps, one animation update).
 void BM_RunnersFrame(benchmark::State& state) {
     RunnerField field(static_cast<int>(state.range(0)));
+    std::vector<ThirdPersonUserControl*> drivers;
+    for (SceneObject* o : field.runtime.objects())
+        if (auto* driver = o->get<ThirdPersonUserControl>()) drivers.push_back(driver);
     int frames = 0;
     for (auto _ : state) {
         field.runtime.frame(1.0f / 60.0f);
-        // Keep them on the ground box: back to the start every 10 s of running.
-        if (++frames % 600 == 0) {
-            state.PauseTiming();
-            for (SceneObject* o : field.runtime.objects())
-                if (o->get<ThirdPersonCharacter>()) {
-                    Vec3 p = o->transform().position();
-                    o->get<RigidBody>()->setPosition(Vec3(p.x, 0.0f, p.z - 60.0f));
-                }
-            state.ResumeTiming();
-        }
+        // Turn back every 5 s so that they run to and fro on the ground box.
+        if (++frames % 300 == 0)
+            for (auto* driver : drivers) driver->inputed = -driver->inputed;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // A check that the runners were running on the ground, not falling or idle.
+    int grounded = 0;
+    float speed = 0.0f;
+    for (SceneObject* o : field.runtime.objects())
+        if (auto* motor = o->get<ThirdPersonCharacter>()) {
+            grounded += motor->isGrounded();
+            speed += glm::length(o->get<RigidBody>()->velocity());
+        }
+    state.counters["grounded"] =
+        static_cast<double>(grounded) / static_cast<double>(state.range(0));
+    state.counters["speed"] = speed / static_cast<float>(state.range(0));
 }
 BENCHMARK(BM_RunnersFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 

@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
                                             "transform", "components", "children"};
 constexpr std::string_view kInstanceKeys[] = {"prefab", "overrides"};
-constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
 
 bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();

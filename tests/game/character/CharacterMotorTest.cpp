@@ -263,16 +263,19 @@ TEST(Motor, WithoutGroundLayersTheCapsuleNeverShrinks) {
 
 // ---- root motion
 
-class MotorRootMotion : public ::testing::TestWithParam<float> {};
+// The parameter: whether the runner runs inside a speed zone.
+class MotorRootMotion : public ::testing::TestWithParam<bool> {};
 
 TEST_P(MotorRootMotion, TurnsTheAnimationsStepIntoGroundSpeedKeepingTheVerticalSpeed) {
-    const float multiplier = GetParam();
+    const bool inSpeedZone = GetParam();
+    const float multiplier = inSpeedZone ? 1.8f : 1.0f;
     CharacterRig rig;
     Runner r = addRunner(rig);
-    setSetting(r.motor, "m_MoveSpeedMultiplier", multiplier);
+    if (inSpeedZone) rig.addZone("speed", "speedObstacle", Vec3(0, 1, 0), Vec3(10, 2, 20));
     r.probe.move = Vec3(0, 0, 1);
     rig.steps(30);
     ASSERT_TRUE(r.motor.isGrounded());
+    ASSERT_EQ(r.motor.moveSpeedMultiplier(), multiplier);
 
     // Seen by the root-motion handler: a vertical speed it must keep.
     struct Lift : Component {
@@ -295,7 +298,7 @@ TEST_P(MotorRootMotion, TurnsTheAnimationsStepIntoGroundSpeedKeepingTheVerticalS
     EXPECT_EQ(v.y, lift.seen) << "the animation never sets the vertical speed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Multipliers, MotorRootMotion, ::testing::Values(1.0f, 1.8f));
+INSTANTIATE_TEST_SUITE_P(Zones, MotorRootMotion, ::testing::Bool());
 
 TEST(Motor, IgnoresRootMotionInTheAirAndForAnUpdateThatTookNoTime) {
     CharacterRig rig;

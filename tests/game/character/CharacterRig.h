@@ -4,9 +4,11 @@
 // a scene writes them, and scripted input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Registry.h"
@@ -26,8 +28,7 @@ inline constexpr int kRunnerLayer = 9;
 inline constexpr float kRigGroundCheck = 0.3f;
 
 // Writes a setting by name through the component registry.
-template <class C>
-void setSetting(C& component, std::string_view field, const Json& value) {
+inline void setSetting(Component& component, std::string_view field, const Json& value) {
     struct NoReferences : ResolveContext {
         SceneObject* object(std::string_view) override { return nullptr; }
         PrefabRef prefab(std::string_view) override { return nullptr; }
@@ -50,8 +51,8 @@ public:
     }
 };
 
-// Stands in for the driver where a test wants to hand the motor any move:
-// calls Move once per physics step and notes what the motor left behind.
+// Stands in for the driver where a test wants to hand the motor any move: calls
+// Move once per physics step, with hooks to look just before and just after.
 class MoveProbe : public Component {
 public:
     Vec3 move{0.0f};

@@ -71,18 +71,16 @@ TEST(Driver, KeepsAJumpPressedDuringTheDelayForTheFirstStepThatDrives) {
     rig.input.pressJump = true;
     rig.steps(1);
     EXPECT_TRUE(driver.jumpPending());
-    rig.input.pressJump = true;  // a second press while pending makes no second jump
-    rig.steps(10);
-    EXPECT_TRUE(driver.jumpPending());
+    rig.input.pressJump = true;  // not read while one is pending: still one request
+    rig.steps(18);
+    EXPECT_TRUE(driver.jumpPending()) << "24 steps: still waiting";
     EXPECT_LT(body.velocity().y, 1.0f);
 
-    // Step 25 reaches 0.5 s: the motor sees ground for the first time there,
-    // so the jump is refused while not grounded... unless the ground check
-    // already holds; step until the request is used.
-    int steps = 0;
-    while (driver.jumpPending() && steps < 30) rig.steps(1), ++steps;
+    rig.steps(1);  // the 25th step reaches 0.5 s
     EXPECT_FALSE(driver.jumpPending());
     EXPECT_GT(body.velocity().y, 10.0f) << "the pending jump reached the motor";
+    rig.steps(3);
+    EXPECT_FALSE(driver.jumpPending()) << "the second press made no second request";
 }
 
 TEST(Driver, ClearsAJumpTheMotorRefused) {
