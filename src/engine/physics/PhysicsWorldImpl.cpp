@@ -173,6 +173,7 @@ void PhysicsWorld::Impl::attach(Collider::Slot& s) {
 }
 
 void PhysicsWorld::Impl::detach(Collider::Slot& s) {
+    staticsChanged = true;
     dropOverlaps(s);
     if (s.object) {
         if (s.inWorld) world.removeRigidBody(s.object.get());
@@ -270,6 +271,7 @@ void PhysicsWorld::Impl::rebuildShape(Collider::Slot& s) {
 }
 
 void PhysicsWorld::Impl::refreshOwnObject(Collider::Slot& s) {
+    staticsChanged = true;
     if (s.object && s.inWorld) world.removeRigidBody(s.object.get());
     s.inWorld = false;
     if (!s.shape) {
@@ -455,6 +457,7 @@ void PhysicsWorld::Impl::setActive(SceneObject& object, bool active) {
             } else if (!active && s.inWorld) {
                 world.removeRigidBody(s.object.get());
                 s.inWorld = false;
+                staticsChanged = true;
             }
         }
     }
@@ -498,9 +501,14 @@ void PhysicsWorld::Impl::beforeStep() {
                 if (t->object) t->object->setWorldTransform(ownPose(*t));
         }
     }
-    for (auto& slot : colliders) {
+    if (staticsChanged) {
+        staticsChanged = false;
+        statics.clear();
+        for (auto& c : colliders)
+            if (c->inWorld && !c->owner) statics.push_back(c.get());
+    }
+    for (Collider::Slot* slot : statics) {
         Collider::Slot& s = *slot;
-        if (!s.inWorld || s.owner) continue;
         const Transform& t = s.sceneObject->transform();
         if (s.sceneObject->layer() != s.layer) refreshOwnObject(s);
         const bool settled = std::exchange(s.stepped, true);

@@ -170,12 +170,14 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Collider::Slot>> colliders;
     std::vector<std::unique_ptr<Joint::Slot>> joints;
     std::vector<RigidBody::Slot*> writeOrder;  // parents before children
+    std::vector<Collider::Slot*> statics;      // colliders in the world without a body
     std::vector<Overlap> overlaps;             // sorted
     std::vector<Overlap> overlapsNow;          // scratch for the step's overlaps
     std::vector<Event> events;                 // of the last step, in delivery order
     std::uint64_t nextSequence = 0;
     bool refilter = false;
     bool sortWrites = false;
+    bool staticsChanged = true;
     bool stepping = false;  // inside beforeStep
 };
 
