@@ -422,17 +422,11 @@ void PhysicsWorld::Impl::setBodyInWorld(RigidBody::Slot& b, bool in) {
         } else if (b.object->getActivationState() == DISABLE_DEACTIVATION) {
             b.object->forceActivationState(ACTIVE_TAG);
         }
-        applyGravity(b);
     } else {
         breakJointsOf(b);
         world.removeRigidBody(b.object.get());
     }
     b.inWorld = in;
-}
-
-void PhysicsWorld::Impl::applyGravity(RigidBody::Slot& b) {
-    // addRigidBody hands world gravity to every dynamic body; keep the body's own choice.
-    if (!b.body->useGravity()) b.object->setGravity(btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::Impl::setActive(SceneObject& object, bool active) {

@@ -125,7 +125,6 @@ struct PhysicsWorld::Impl {
     void rebuildBody(RigidBody::Slot& slot);
     void updateMass(RigidBody::Slot& slot);
     void applyBodySettings(RigidBody::Slot& slot);
-    void applyGravity(RigidBody::Slot& slot);
     // Puts the body where its transform is; `teleport` also forgets the
     // previous pose a kinematic body's velocity is derived from.
     void placeBody(RigidBody::Slot& slot, bool teleport);
