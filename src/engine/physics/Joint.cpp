@@ -119,10 +119,13 @@ void PhysicsWorld::Impl::syncJoints() {
             const btTransform frame(toBullet(t.rotation()),
                                     toBullet(t.transformPoint(joint.anchor_)));
             const btTransform inB = b->object->getWorldTransform().inverse() * frame;
+            // Bullet reads the angles as its first body's against its second:
+            // the joint's own body goes first, so limits and targets are its
+            // rotation against the connected body.
             if (a) {
                 const btTransform inA = a->object->getWorldTransform().inverse() * frame;
                 j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
-                    *a->object, *b->object, inA, inB);
+                    *b->object, *a->object, inB, inA);
             } else {
                 j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->object, inB);
             }

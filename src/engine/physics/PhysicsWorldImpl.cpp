@@ -104,6 +104,10 @@ void PhysicsWorld::Impl::addBody(RigidBody& body) {
 void PhysicsWorld::Impl::removeBody(RigidBody::Slot& s) {
     RigidBody& body = *s.body;
     breakJointsOf(s);
+    // Bodies told to ignore this one must forget it: a later body could take its address.
+    for (auto& other : bodies)
+        if (!other->object->checkCollideWith(s.object.get()))
+            other->object->setIgnoreCollisionCheck(s.object.get(), false);
     setBodyInWorld(s, false);
     body.initialVelocity_ = fromBullet(s.object->getLinearVelocity());
     body.initialAngularVelocity_ = fromBullet(s.object->getAngularVelocity());
