@@ -5,15 +5,18 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AutoContinue.h"
 #include "app/ButtonClick.h"
 #include "app/Commands.h"
 #include "app/FieldSampler.h"
 #include "app/GameSession.h"
+#include "app/LevelReport.h"
 #include "app/SimOptions.h"
 #include "app/SimTrace.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/autopilot/Autopilot.h"
 
 namespace crown::app {
 
@@ -44,58 +47,10 @@ SessionSettings sessionSettings(const SimOptions& options) {
     s.ads.manualClock = true;
     s.ads.autoCloseSeconds = kAdAutoCloseSeconds;
     if (options.seed) s.ads.seed = *options.seed;
+    if (options.adsFill) s.ads.fillRate = *options.adsFill;
+    if (options.adsLatency) s.ads.latencySeconds = *options.adsLatency;
+    s.ads.offline = options.adsOffline;
     return s;
-}
-
-// What the run plays besides the game itself: the input timeline and the clicks.
-struct Script {
-    std::optional<engine::ScriptedInput> input;
-    std::vector<ClickRequest> clicks;  // from --click and the timeline, in time order
-};
-
-// Returns what is wrong with the --input file, or empty.
-std::string readScript(const SimOptions& options, Script& script) {
-    script.clicks = options.clicks;
-    if (options.input) {
-        engine::AssetError error;
-        auto document = engine::readJsonFile(*options.input, options.input->string(), error);
-        if (!document) return "--input " + error.text();
-        std::string problem;
-        script.input = engine::ScriptedInput::fromJson(*document, problem);
-        if (!script.input) return "--input " + options.input->string() + ": " + problem;
-        for (auto& click : script.input->clicks()) script.clicks.push_back({click.path, click.t});
-    }
-    std::stable_sort(script.clicks.begin(), script.clicks.end(),
-                     [](const ClickRequest& a, const ClickRequest& b) { return a.at < b.at; });
-    return {};
-}
-
-struct Outcome {
-    std::string reason;
-    int exitCode = 0;
-};
-
-// Runs the frames; between them presses the clicks that are due and samples.
-Outcome play(GameSession& session, SimTrace& trace, const SimOptions& options,
-             const Script& script) {
-    engine::Runtime& runtime = session.runtime();
-    size_t nextClick = 0;
-    const long long frames = options.frameCount();
-    for (long long f = 1; f <= frames; ++f) {
-        runtime.frame(options.dt);
-        session.ads().advance(options.dt);
-        if (auto& error = session.assets().lastLoadError()) {
-            std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
-            return {"scene failed to load", kSceneFailed};
-        }
-        const double now = runtime.time().time() + 1e-6;
-        for (; nextClick < script.clicks.size() && script.clicks[nextClick].at <= now; ++nextClick)
-            if (auto problem = clickButton(runtime, script.clicks[nextClick].path);
-                !problem.empty())
-                runtime.log().warning("cannot click: " + problem);
-        if (f % options.sampleEvery == 0) trace.sample(options.samples);
-    }
-    return {options.frames ? "frames" : "seconds", 0};
 }
 
 }  // namespace
@@ -111,8 +66,20 @@ int runSim(int argc, char** argv) {
     for (const auto& request : options.samples)
         if (auto problem = checkSample(request); !problem.empty())
             return badArguments("--sample " + request.text + ": " + problem);
-    Script script;
-    if (auto problem = readScript(options, script); !problem.empty()) return badArguments(problem);
+
+    std::optional<engine::ScriptedInput> input;
+    std::vector<ClickRequest> clicks = options.clicks;
+    if (options.input) {
+        engine::AssetError error;
+        auto document = engine::readJsonFile(*options.input, options.input->string(), error);
+        std::string problem;
+        if (document) input = engine::ScriptedInput::fromJson(*document, problem);
+        if (!document) return badArguments("--input " + error.text());
+        if (!input) return badArguments("--input " + options.input->string() + ": " + problem);
+        for (auto& click : input->clicks()) clicks.push_back({click.path, click.t});
+    }
+    std::stable_sort(clicks.begin(), clicks.end(),
+                     [](const ClickRequest& a, const ClickRequest& b) { return a.at < b.at; });
 
     GameSession session(sessionSettings(options));
     if (auto& error = session.buildListError(); error && !options.scene) {
@@ -128,31 +95,78 @@ int runSim(int argc, char** argv) {
         return badArguments("no scene with build index " + std::to_string(first) +
                             " (the build has " + std::to_string(session.assets().sceneCount()) +
                             ")");
+    std::optional<game::Autopilot> pilot;
+    if (options.autopilot != SimOptions::Autopilot::Off) {
+        pilot.emplace(session.runtime(),
+                      options.autopilot == SimOptions::Autopilot::Weak
+                          ? game::Autopilot::Skill::Weak
+                          : game::Autopilot::Skill::Strong,
+                      input ? &*input : nullptr);
+        session.input().setBackend(&*pilot);
+    } else if (input) {
+        session.input().setBackend(&*input);
+    }
 
     std::ofstream file;
     std::ostream* out = nullptr;
-    if (options.trace && *options.trace == "-") {
-        out = &std::cout;
-    } else if (options.trace) {
-        file.open(*options.trace, std::ios::binary | std::ios::trunc);
-        if (!file) return badArguments("--trace " + *options.trace + ": cannot write the file");
-        out = &file;
+    if (options.trace) {
+        if (*options.trace == "-") {
+            out = &std::cout;
+        } else {
+            file.open(*options.trace, std::ios::binary | std::ios::trunc);
+            if (!file) return badArguments("--trace " + *options.trace + ": cannot write the file");
+            out = &file;
+        }
     }
 
-    if (script.input) session.input().setBackend(&*script.input);
-    Outcome outcome;
+    engine::Runtime& runtime = session.runtime();
+    int exitCode = 0;
     {
-        SimTrace trace(session.runtime(), session.assets(), session.preferences(), out);
+        SimTrace trace(runtime, session.assets(), session.preferences(), out);
         // From here the trace has every line; what came before (a preference
         // file set aside, say) went to stderr.
         if (out) session.log().setStderr(false);
-        session.runtime().loadScene(first);
-        outcome = play(session, trace, options, script);
-        trace.end(outcome.reason);
-        if (!out) std::fputs(trace.summary().c_str(), stdout);
+        // Progress lines go to standard output unless the trace does.
+        const bool progressLines =
+            options.autoContinue && !(options.trace && *options.trace == "-");
+        LevelReport levels(runtime, session.preferences(), progressLines ? stdout : nullptr);
+        AutoContinue panels(runtime);
+        runtime.loadScene(first);
+        size_t nextClick = 0;
+        const long long frames = options.frameCount();
+        std::string reason = options.frames ? "frames" : "seconds";
+        for (long long f = 1; f <= frames; ++f) {
+            runtime.frame(options.dt);
+            session.ads().advance(options.dt);
+            if (auto& error = session.assets().lastLoadError()) {
+                std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
+                reason = "scene failed to load";
+                exitCode = kSceneFailed;
+                break;
+            }
+            // Clicks land between frames, once game time has reached them.
+            for (;
+                 nextClick < clicks.size() && clicks[nextClick].at <= runtime.time().time() + 1e-6;
+                 ++nextClick)
+                if (auto problem = clickButton(runtime, clicks[nextClick].path); !problem.empty())
+                    runtime.log().warning("cannot click: " + problem);
+            if (f % options.sampleEvery == 0) trace.sample(options.samples);
+            if (options.autoContinue || options.untilRest)
+                panels.afterFrame(!options.untilRest && options.autoContinue);
+            if (options.untilRest && panels.resting()) {
+                reason = "rest";
+                break;
+            }
+        }
+        levels.finish();
+        trace.end(reason);
+        if (!options.trace) {
+            std::fputs(trace.summary().c_str(), stdout);
+            std::fputs(levels.summary().c_str(), stdout);
+        }
     }
     session.input().setBackend(nullptr);
-    return outcome.exitCode;
+    return exitCode;
 }
 
 }  // namespace crown::app

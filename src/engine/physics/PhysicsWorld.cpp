@@ -61,65 +61,41 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     Collider* collider = nullptr;
 };
 
-// Collects every hit of a sweep; which of them count is decided afterwards.
+// The first hit of a sweep that the sphere does not already touch where it
+// starts. Bullet reports what a cast starts in or on at (nearly) no distance,
+// so those hits are the ones to pass over: the headroom sphere starts on the
+// floor the runner stands on.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    struct Hit {
-        float fraction;
-        btVector3 point, normal;
-        const btCollisionObject* object;
-        int part;
-    };
-    SweepCallback(QueryFilter filter, bool hitTriggers)
-        : filter(filter), hitTriggers(hitTriggers) {}
+    static constexpr float kTouching = 0.005f;
+
+    SweepCallback(const PhysicsWorld::Impl& impl, QueryFilter filter, bool hitTriggers,
+                  float distance)
+        : impl(impl), filter(filter), hitTriggers(hitTriggers), distance(distance) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return queryMaySee(proxy, filter, hitTriggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        btVector3 normal = normalInWorld ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        hits.push_back({r.m_hitFraction, r.m_hitPointLocal, normal, r.m_hitCollisionObject, part});
-        return m_closestHitFraction;
+        if (r.m_hitFraction * distance <= kTouching) return m_closestHitFraction;
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = impl.colliderAt(r.m_hitCollisionObject, part);
+        if (!c || !filter.mask.contains(c->object().layer())) return m_closestHitFraction;
+        collider = c;
+        m_closestHitFraction = r.m_hitFraction;
+        point = r.m_hitPointLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
     }
 
+    const PhysicsWorld::Impl& impl;
     QueryFilter filter;
     bool hitTriggers;
-    std::vector<Hit> hits;
+    float distance;
+    Collider* collider = nullptr;
+    btVector3 point, normal;
 };
-
-struct ClosestDistance : btCollisionWorld::ContactResultCallback {
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        distance = std::min(distance, p.getDistance());
-        return 0;
-    }
-    btScalar distance = BT_LARGE_FLOAT;
-};
-
-btVector3 closestPointOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b,
-                                 const btVector3& c) {
-    // Voronoi regions of the triangle (Ericson, Real-Time Collision Detection 5.1.5).
-    btVector3 ab = b - a, ac = c - a, ap = p - a;
-    btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
-    if (d1 <= 0 && d2 <= 0) return a;
-    btVector3 bp = p - b;
-    btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
-    if (d3 >= 0 && d4 <= d3) return b;
-    btScalar vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-    btVector3 cp = p - c;
-    btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
-    if (d6 >= 0 && d5 <= d6) return c;
-    btScalar vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-    btScalar va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
-        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-    btScalar denom = 1 / (va + vb + vc);
-    return a + ab * (vb * denom) + ac * (vc * denom);
-}
 
 }  // namespace
 
@@ -210,44 +186,11 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
         filter.triggers == TriggerInteraction::Collide ||
         (filter.triggers == TriggerInteraction::UseGlobal && queriesHitTriggers_);
     btSphereShape sphere(radius);
-    SweepCallback cb(filter, hitTriggers);
+    SweepCallback cb(*impl_, filter, hitTriggers, maxDistance);
     impl_->world.convexSweepTest(&sphere, from, to, cb);
-    if (cb.hits.empty()) return std::nullopt;
-    std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                     [](auto& a, auto& b) { return a.fraction < b.fraction; });
-
-    // What the sphere touches where it starts is not a hit: the headroom
-    // sphere starts on the floor the runner stands on.
-    constexpr btScalar kTouching = 0.005f;
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(from);
-    auto touchesAtStart = [&](const SweepCallback::Hit& hit) {
-        auto* slot = impl_->colliderSlotAt(hit.object, hit.part);
-        if (slot && !slot->meshIndices.empty()) {
-            size_t t = static_cast<size_t>(hit.part) * 3;
-            if (hit.part < 0 || t + 2 >= slot->meshIndices.size() + 0) return false;
-            const btTransform& pose = hit.object->getWorldTransform();
-            auto vertex = [&](size_t i) {
-                return pose * slot->meshVertices[static_cast<size_t>(slot->meshIndices[t + i])];
-            };
-            btVector3 centre = from.getOrigin();
-            btVector3 closest = closestPointOnTriangle(centre, vertex(0), vertex(1), vertex(2));
-            return (closest - centre).length() <= radius + kTouching;
-        }
-        ClosestDistance d;
-        d.m_closestDistanceThreshold = kTouching;
-        impl_->world.contactPairTest(&probe, const_cast<btCollisionObject*>(hit.object), d);
-        return d.distance <= kTouching;
-    };
-    for (auto& hit : cb.hits) {
-        Collider* c = impl_->colliderAt(hit.object, hit.part);
-        if (!c || !filter.mask.contains(c->object().layer())) continue;
-        if (touchesAtStart(hit)) continue;
-        return RaycastHit{fromBullet(hit.point), glm::normalize(fromBullet(hit.normal)),
-                          hit.fraction * maxDistance, c};
-    }
-    return std::nullopt;
+    if (!cb.collider) return std::nullopt;
+    return RaycastHit{fromBullet(cb.point), glm::normalize(fromBullet(cb.normal)),
+                      cb.m_closestHitFraction * maxDistance, cb.collider};
 }
 
 void PhysicsWorld::stepPhysics(float dt) {
@@ -259,6 +202,7 @@ void PhysicsWorld::stepPhysics(float dt) {
 }
 
 void PhysicsWorld::deliverPhysicsEvents() {
+    if (impl_->events.empty()) return;
     auto events = std::exchange(impl_->events, {});
     auto live = [](Collider* c) { return c && c->object().activeInHierarchy(); };
     auto send = [&](bool enter, Collider& to, Collider& other) {
@@ -322,6 +266,11 @@ PhysicsWorld::Impl::Impl(Runtime& runtime) : runtime(runtime) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& j : joints) {
+        breakJoint(*j);
+        j->joint->slot_ = nullptr;
+        j->joint->world_ = nullptr;
+    }
     for (auto& c : colliders) {
         if (c->inWorld) world.removeRigidBody(c->object.get());
         c->collider->slot_ = nullptr;
@@ -386,6 +335,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& body) {
 
 void PhysicsWorld::Impl::removeBody(RigidBody::Slot& s) {
     RigidBody& body = *s.body;
+    breakJointsOf(s);
     setBodyInWorld(s, false);
     body.initialVelocity_ = fromBullet(s.object->getLinearVelocity());
     body.initialAngularVelocity_ = fromBullet(s.object->getAngularVelocity());
@@ -408,10 +358,11 @@ void PhysicsWorld::Impl::addCollider(Collider& collider) {
     auto slot = std::make_unique<Collider::Slot>();
     Collider::Slot& s = *slot;
     s.collider = &collider;
+    s.sceneObject = &collider.object();
     s.order = {collider.object().id(), nextSequence++};
     collider.slot_ = &s;
     colliders.push_back(std::move(slot));
-    s.shape = makeShape(collider, s);
+    s.shape = makeShape(collider, s.mesh);
     attach(s);
 }
 
@@ -444,7 +395,7 @@ void PhysicsWorld::Impl::attach(Collider::Slot& s) {
     const bool solidPart = s.owner && !c.isTrigger();
     if (s.owner) {
         insertInOrder(solidPart ? s.owner->solids : s.owner->triggers, &s);
-        s.localPose = worldPose(s.owner->body->transform()).inverseTimes(colliderPose(s));
+        s.localPose = worldPose(s.owner->body->object().transform()).inverseTimes(colliderPose(s));
     }
     if (solidPart) {
         rebuildBody(*s.owner);
@@ -470,19 +421,18 @@ void PhysicsWorld::Impl::detach(Collider::Slot& s) {
 // --- Impl: shapes and bodies -------------------------------------------------
 
 btTransform PhysicsWorld::Impl::colliderPose(const Collider::Slot& s) const {
-    const Transform& t = s.collider->transform();
+    const Transform& t = s.collider->object().transform();
     btTransform pose = worldPose(t);
     Vec3 centre = s.collider->center() * worldScale(t);
     return pose * btTransform(btQuaternion::getIdentity(), toBullet(centre));
 }
 
-std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(Collider& c, Collider::Slot& s) {
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(
+    const Collider& c, std::unique_ptr<Collider::Slot::Mesh>& mesh) const {
     const Vec3 scale = worldScale(c.transform());
     auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
-    s.meshVertices.clear();
-    s.meshIndices.clear();
-    s.meshArrays.reset();
-    if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
+    mesh.reset();
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
         const float r = capsule->radius() * std::max(scale.x, scale.z);
         const float h = capsule->height() * scale.y;
         if (!positive(r) || !positive(h)) {
@@ -491,7 +441,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(Collider& c, Col
         }
         return std::make_unique<btCapsuleShape>(r, std::max(h - 2.0f * r, 0.0f));
     }
-    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         const Vec3 half = box->size() * scale * 0.5f;
         if (!positive(half.x) || !positive(half.y) || !positive(half.z)) {
             warn(c, "a box needs a size above 0 on every axis; it collides with nothing");
@@ -499,7 +449,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(Collider& c, Col
         }
         return std::make_unique<btBoxShape>(toBullet(half));
     }
-    if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
         const float r = sphere->radius() * std::max({scale.x, scale.y, scale.z});
         if (!positive(r)) {
             warn(c, "a sphere needs a radius above 0; it collides with nothing");
@@ -507,28 +457,28 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(Collider& c, Col
         }
         return std::make_unique<btSphereShape>(r);
     }
-    if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
-        const auto& vertices = mesh->vertices();
-        const auto& triangles = mesh->triangles();
+    if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&c)) {
+        const auto& vertices = meshCollider->vertices();
+        const auto& triangles = meshCollider->triangles();
         if (triangles.empty()) return nullptr;
         if (auto error = MeshCollider::check(vertices, triangles); !error.empty()) {
             warn(c, error + "; it collides with nothing");
             return nullptr;
         }
-        for (Vec3 v : vertices) s.meshVertices.push_back(toBullet(v * scale));
-        s.meshIndices = triangles;
+        mesh = std::make_unique<Collider::Slot::Mesh>();
+        for (Vec3 v : vertices) mesh->vertices.push_back(toBullet(v * scale));
+        mesh->indices = triangles;
         btIndexedMesh part;
         part.m_numTriangles = static_cast<int>(triangles.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(s.meshIndices.data());
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
         part.m_triangleIndexStride = 3 * sizeof(int);
-        part.m_numVertices = static_cast<int>(s.meshVertices.size());
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(s.meshVertices.data());
+        part.m_numVertices = static_cast<int>(mesh->vertices.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->vertices.data());
         part.m_vertexStride = sizeof(btVector3);
         part.m_indexType = PHY_INTEGER;
         part.m_vertexType = PHY_FLOAT;
-        s.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
-        s.meshArrays->addIndexedMesh(part, PHY_INTEGER);
-        return std::make_unique<btBvhTriangleMeshShape>(s.meshArrays.get(), true);
+        mesh->arrays.addIndexedMesh(part, PHY_INTEGER);
+        return std::make_unique<btBvhTriangleMeshShape>(&mesh->arrays, true);
     }
     return nullptr;
 }
@@ -538,9 +488,12 @@ void PhysicsWorld::Impl::rebuildShape(Collider::Slot& s) {
     RigidBody::Slot* owner = s.owner;
     const bool solidPart =
         owner && std::find(owner->solids.begin(), owner->solids.end(), &s) != owner->solids.end();
-    auto old = std::move(s.shape);
-    s.shape = makeShape(*s.collider, s);
-    if (owner) s.localPose = worldPose(owner->body->transform()).inverseTimes(colliderPose(s));
+    // The old shape and its mesh go once nothing uses them any more.
+    auto oldMesh = std::move(s.mesh);
+    auto oldShape = std::move(s.shape);
+    s.shape = makeShape(*s.collider, s.mesh);
+    if (owner)
+        s.localPose = worldPose(owner->body->object().transform()).inverseTimes(colliderPose(s));
     if (solidPart) {
         rebuildBody(*owner);
     } else {
@@ -597,6 +550,8 @@ btTransform PhysicsWorld::Impl::ownPose(const Collider::Slot& s) const {
 }
 
 void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
+    // Joints hold frames in the body's old frame: they are made anew at the next step.
+    breakJointsOf(b);
     const bool wasInWorld = b.inWorld;
     if (wasInWorld) world.removeRigidBody(b.object.get());
     b.inWorld = false;
@@ -672,12 +627,12 @@ void PhysicsWorld::Impl::applyBodySettings(RigidBody::Slot& b) {
 
 void PhysicsWorld::Impl::placeBody(RigidBody::Slot& b, bool teleport) {
     btRigidBody& o = *b.object;
-    const btTransform pose = worldPose(b.body->transform()) * b.offset;
+    const btTransform pose = worldPose(b.body->object().transform()) * b.offset;
     o.setWorldTransform(pose);
     // A kinematic body keeps its previous pose so that Bullet derives its velocity.
     if (teleport || !b.body->isKinematic()) o.setInterpolationWorldTransform(pose);
     if (!b.body->isKinematic()) o.activate(true);
-    b.stamp = b.body->transform().changeStamp();
+    b.stamp = b.body->object().transform().changeStamp();
     // Queries between steps see the new place; a step updates bounds itself.
     const bool queriesFirst = b.inWorld && !stepping;
     if (queriesFirst) world.updateSingleAabb(&o);
@@ -699,6 +654,7 @@ void PhysicsWorld::Impl::setBodyInWorld(RigidBody::Slot& b, bool in) {
         }
         applyGravity(b);
     } else {
+        breakJointsOf(b);
         world.removeRigidBody(b.object.get());
     }
     b.inWorld = in;
@@ -736,6 +692,83 @@ void PhysicsWorld::Impl::setActive(SceneObject& object, bool active) {
     }
 }
 
+// --- Impl: joints ------------------------------------------------------------
+
+void PhysicsWorld::Impl::addJoint(Joint& joint) {
+    auto slot = std::make_unique<Joint::Slot>();
+    slot->joint = &joint;
+    joint.slot_ = slot.get();
+    joints.push_back(std::move(slot));
+}
+
+void PhysicsWorld::Impl::removeJoint(Joint::Slot& j) {
+    breakJoint(j);
+    j.joint->slot_ = nullptr;
+    std::erase_if(joints, [&](auto& s) { return s.get() == &j; });
+}
+
+void PhysicsWorld::Impl::breakJoint(Joint::Slot& j) {
+    if (j.constraint) world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::breakJointsOf(const RigidBody::Slot& body) {
+    for (auto& j : joints)
+        if (j->constraint && (j->a == &body || j->b == &body)) breakJoint(*j);
+}
+
+void PhysicsWorld::Impl::syncJoints() {
+    for (auto& slot : joints) {
+        Joint::Slot& j = *slot;
+        Joint& joint = *j.joint;
+        RigidBody::Slot* b = joint.get<RigidBody>()->slot();
+        RigidBody* other = joint.connectedBody_.get();
+        RigidBody::Slot* a = other ? other->slot() : nullptr;
+        // A connected body that is gone leaves the joint broken, not fixed to the world.
+        const bool ready = joint.isActiveAndEnabled() && b && b->inWorld && a != b &&
+                           (joint.connectedBody_.empty() || (a && a->inWorld));
+        if (j.constraint && (!ready || j.a != a || j.b != b)) breakJoint(j);
+        if (!j.constraint && ready) {
+            const Transform& t = joint.transform();
+            const btTransform frame(toBullet(t.rotation()),
+                                    toBullet(t.transformPoint(joint.anchor_)));
+            const btTransform inB = b->object->getWorldTransform().inverse() * frame;
+            if (a) {
+                const btTransform inA = a->object->getWorldTransform().inverse() * frame;
+                j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
+                    *a->object, *b->object, inA, inB);
+            } else {
+                j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->object, inB);
+            }
+            j.a = a;
+            j.b = b;
+            world.addConstraint(j.constraint.get(), true);
+            j.settingsChanged = true;
+        }
+        if (j.constraint && j.settingsChanged) applyJointSettings(j);
+    }
+}
+
+void PhysicsWorld::Impl::applyJointSettings(Joint::Slot& j) {
+    const Joint& joint = *j.joint;
+    btGeneric6DofSpring2Constraint& c = *j.constraint;
+    c.setAngularLowerLimit(toBullet(joint.lowAngularLimit_ * kDegToRad));
+    c.setAngularUpperLimit(toBullet(joint.highAngularLimit_ * kDegToRad));
+    btVector3 target;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(toBullet(joint.targetRotation_)),
+                                                     target);
+    for (int axis = 0; axis < 3; ++axis) {
+        c.enableSpring(3 + axis, joint.spring_ > 0.0f);
+        c.setStiffness(3 + axis, joint.spring_);
+        c.setDamping(3 + axis, joint.damper_);
+        c.setEquilibriumPoint(3 + axis, target[axis]);
+    }
+    j.b->object->activate(true);
+    if (j.a) j.a->object->activate(true);
+    j.settingsChanged = false;
+}
+
 // --- Impl: stepping ------------------------------------------------------------
 
 void PhysicsWorld::Impl::beforeStep() {
@@ -757,6 +790,7 @@ void PhysicsWorld::Impl::beforeStep() {
                 setBodyInWorld(*b, true);
             }
     }
+    syncJoints();
     for (auto& slot : bodies) {
         RigidBody::Slot& b = *slot;
         if (!b.inWorld) continue;
@@ -766,7 +800,7 @@ void PhysicsWorld::Impl::beforeStep() {
             b.object->setUserIndex(b.layer);
             setBodyInWorld(b, true);
         }
-        if (b.body->transform().changeStamp() != b.stamp) {
+        if (b.body->object().transform().changeStamp() != b.stamp) {
             placeBody(b, false);
         } else if (!b.triggers.empty()) {
             for (Collider::Slot* t : b.triggers)
@@ -776,8 +810,8 @@ void PhysicsWorld::Impl::beforeStep() {
     for (auto& slot : colliders) {
         Collider::Slot& s = *slot;
         if (!s.inWorld || s.owner) continue;
-        const Transform& t = s.collider->transform();
-        if (s.collider->object().layer() != s.layer) refreshOwnObject(s);
+        const Transform& t = s.sceneObject->transform();
+        if (s.sceneObject->layer() != s.layer) refreshOwnObject(s);
         const bool settled = std::exchange(s.stepped, true);
         if (t.changeStamp() == s.stamp) continue;
         s.stamp = t.changeStamp();
@@ -812,7 +846,7 @@ void PhysicsWorld::Impl::afterStep() {
     for (RigidBody::Slot* b : writeOrder) {
         if (!b->inWorld || b->body->isKinematic() || !b->object->isActive()) continue;
         const btTransform pose = b->object->getWorldTransform() * b->offset.inverse();
-        Transform& t = b->body->transform();
+        Transform& t = b->body->object().transform();
         t.setPosition(fromBullet(pose.getOrigin()));
         const RigidBody& body = *b->body;
         if (!body.rotationLocked(0) || !body.rotationLocked(1) || !body.rotationLocked(2))
@@ -823,7 +857,7 @@ void PhysicsWorld::Impl::afterStep() {
     // A child's stamp counts its parents' changes: read them after all writes.
     if (nested)
         for (RigidBody::Slot* b : writeOrder)
-            if (b->inWorld) b->stamp = b->body->transform().changeStamp();
+            if (b->inWorld) b->stamp = b->body->object().transform().changeStamp();
     collectOverlaps();
 }
 
@@ -844,7 +878,8 @@ Collider* PhysicsWorld::Impl::colliderAt(const btCollisionObject* object, int pa
 }
 
 void PhysicsWorld::Impl::collectOverlaps() {
-    std::vector<Overlap> now;
+    std::vector<Overlap>& now = overlapsNow;
+    now.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -868,15 +903,19 @@ void PhysicsWorld::Impl::collectOverlaps() {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
 
-    std::vector<Overlap> ended, started;
-    std::set_difference(overlaps.begin(), overlaps.end(), now.begin(), now.end(),
-                        std::back_inserter(ended));
-    std::set_difference(now.begin(), now.end(), overlaps.begin(), overlaps.end(),
-                        std::back_inserter(started));
+    // Exits first, then entries, each in creation order.
     auto ref = [](Collider::Slot* s) { return s->collider->object().ref(s->collider); };
-    for (auto& o : ended) events.push_back({false, ref(o.a), ref(o.b)});
-    for (auto& o : started) events.push_back({true, ref(o.a), ref(o.b)});
-    overlaps = std::move(now);
+    auto report = [&](const std::vector<Overlap>& from, const std::vector<Overlap>& without,
+                      bool enter) {
+        auto w = without.begin();
+        for (const Overlap& o : from) {
+            while (w != without.end() && *w < o) ++w;
+            if (w == without.end() || !(*w == o)) events.push_back({enter, ref(o.a), ref(o.b)});
+        }
+    };
+    report(overlaps, now, false);
+    report(now, overlaps, true);
+    std::swap(overlaps, now);
 }
 
 void PhysicsWorld::Impl::dropOverlaps(const Collider::Slot& s) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -37,12 +38,17 @@ struct OrderKey {
 
 struct Collider::Slot {
     Collider* collider = nullptr;
-    RigidBody::Slot* owner = nullptr;  // the body whose shape or motion this collider shares
+    SceneObject* sceneObject = nullptr;  // the collider's object, read every step
+    RigidBody::Slot* owner = nullptr;    // the body whose shape or motion this collider shares
     OrderKey order;
+    // A triangle mesh's data, which its shape points into.
+    struct Mesh {
+        std::vector<btVector3> vertices;
+        std::vector<int> indices;
+        btTriangleIndexVertexArray arrays;
+    };
+    std::unique_ptr<Mesh> mesh;  // before the shape: it outlives it
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-    std::vector<btVector3> meshVertices;
-    std::vector<int> meshIndices;
     // Own object: static colliders, triggers and meshes. Null while part of a body's shape.
     std::unique_ptr<btRigidBody> object;
     btTransform localPose = btTransform::getIdentity();  // relative to the owner's object
@@ -66,6 +72,14 @@ struct RigidBody::Slot {
     unsigned long long stamp = ~0ull;
     int layer = 0;
     bool inWorld = false;
+};
+
+struct Joint::Slot {
+    Joint* joint = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    RigidBody::Slot* a = nullptr;  // the connected body, or null for the world
+    RigidBody::Slot* b = nullptr;  // the joint's own body
+    bool settingsChanged = true;
 };
 
 struct PhysicsWorld::Impl {
@@ -102,7 +116,10 @@ struct PhysicsWorld::Impl {
     // Moves every collider at or below `object` to the body it now belongs to.
     void reattachBelow(SceneObject& object);
 
-    std::unique_ptr<btCollisionShape> makeShape(Collider& collider, Collider::Slot& slot);
+    // A new shape for the collider as it is now, or null (with a warning) when
+    // its sizes are unusable; a triangle mesh also gets its data.
+    std::unique_ptr<btCollisionShape> makeShape(const Collider& collider,
+                                                std::unique_ptr<Collider::Slot::Mesh>& mesh) const;
     void rebuildShape(Collider::Slot& slot);
     void refreshOwnObject(Collider::Slot& slot);
     void rebuildBody(RigidBody::Slot& slot);
@@ -119,6 +136,15 @@ struct PhysicsWorld::Impl {
     // Where a collider's own object goes: its pose, or for a trigger that follows a body, the
     // body's.
     btTransform ownPose(const Collider::Slot& slot) const;
+
+    void addJoint(Joint& joint);
+    void removeJoint(Joint::Slot& slot);
+    // Makes, updates or takes apart each joint as its bodies come and go.
+    void syncJoints();
+    void applyJointSettings(Joint::Slot& slot);
+    void breakJoint(Joint::Slot& slot);
+    // Takes apart the joints of a body that leaves the world or changes shape.
+    void breakJointsOf(const RigidBody::Slot& body);
 
     void beforeStep();
     void afterStep();
@@ -142,8 +168,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<RigidBody::Slot>> bodies;  // registration order
     std::vector<std::unique_ptr<Collider::Slot>> colliders;
+    std::vector<std::unique_ptr<Joint::Slot>> joints;
     std::vector<RigidBody::Slot*> writeOrder;  // parents before children
     std::vector<Overlap> overlaps;             // sorted
+    std::vector<Overlap> overlapsNow;          // scratch for the step's overlaps
     std::vector<Event> events;                 // of the last step, in delivery order
     std::uint64_t nextSequence = 0;
     bool refilter = false;
