@@ -336,6 +336,8 @@ void PhysicsWorld::Impl::addBody(RigidBody& body) {
 void PhysicsWorld::Impl::removeBody(RigidBody::Slot& s) {
     RigidBody& body = *s.body;
     breakJointsOf(s);
+    // Bodies told to ignore this one must forget it: a later body could take its address.
+    for (auto& other : bodies) other->object->setIgnoreCollisionCheck(s.object.get(), false);
     setBodyInWorld(s, false);
     body.initialVelocity_ = fromBullet(s.object->getLinearVelocity());
     body.initialAngularVelocity_ = fromBullet(s.object->getAngularVelocity());
@@ -734,10 +736,13 @@ void PhysicsWorld::Impl::syncJoints() {
             const btTransform frame(toBullet(t.rotation()),
                                     toBullet(t.transformPoint(joint.anchor_)));
             const btTransform inB = b->object->getWorldTransform().inverse() * frame;
+            // Bullet reads the angles as its first body's against its second:
+            // the joint's own body goes first, so limits and targets are its
+            // rotation against the connected body.
             if (a) {
                 const btTransform inA = a->object->getWorldTransform().inverse() * frame;
                 j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
-                    *a->object, *b->object, inA, inB);
+                    *b->object, *a->object, inB, inA);
             } else {
                 j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->object, inB);
             }

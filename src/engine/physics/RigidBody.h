@@ -35,6 +35,10 @@ public:
 
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
+    // Stops (or restarts) contacts between this body and another, both ways.
+    // False, with a warning, while either is outside a physics world.
+    bool ignoreCollisions(RigidBody& other, bool ignore = true);
+
     // Engine-internal: the world's slot for this body.
     struct Slot;
     Slot* slot() const { return slot_; }
