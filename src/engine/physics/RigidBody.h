@@ -51,7 +51,7 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
     friend void describe(Schema<RigidBody>&);
-    // Warns and returns false unless v is finite (and, for `positive`, above 0).
+    // Warns and returns false unless v is finite and above 0 (`positive`) or at least 0.
     bool accept(float v, const char* what, bool positive) const;
     bool accept(Vec3 v, const char* what) const;
 
