@@ -1,0 +1,215 @@
+#include "render/PlayLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "render/Screenshot.h"
+
+namespace crown::render {
+
+using namespace engine;
+
+namespace {
+constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when the display gives no vsync
+}
+
+PlayLoop::PlayLoop(Runtime& runtime, PlaySettings settings)
+    : runtime_(runtime), settings_(std::move(settings)) {
+    std::sort(settings_.screenshots.begin(), settings_.screenshots.end(),
+              [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.at < b.at; });
+}
+
+PlayLoop::~PlayLoop() {
+    if (auto* input = runtime_.system<Input>()) input->setBackend(nullptr);
+    renderer_.reset();
+    window_.reset();
+}
+
+bool PlayLoop::open(std::string& error) {
+    // Drags that leave the window must be seen leaving it.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    window_ = Window::open(settings_.window, error);
+    if (!window_) return false;
+    renderer_ = std::make_unique<FrameRenderer>(*window_);
+    if (!renderer_->init(error)) return false;
+    if (auto* input = runtime_.system<Input>()) {
+        input->setBackend(&input_);
+        input->setScreenSize(window_->drawableSize());
+    }
+    return true;
+}
+
+int PlayLoop::run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quit_) {
+        auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        float dt = settings_.fixedDt > 0.0f ? settings_.fixedDt : float(elapsed);
+        clock_ += dt;
+
+        pushScriptedEvents();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        if (quit_) break;
+        if (auto* input = runtime_.system<Input>()) input->setScreenSize(window_->drawableSize());
+
+        runtime_.frame(dt);
+        renderer_->render(runtime_, overlays());
+        takeScreenshots();
+        window_->swap();
+
+        if (settings_.quitAt >= 0.0 && clock_ >= settings_.quitAt) quit_ = true;
+        if (!window_->vsync()) {
+            double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < kFallbackFrame)
+                std::this_thread::sleep_for(std::chrono::duration<double>(kFallbackFrame - spent));
+        }
+    }
+    return failures_ > 0 ? 1 : 0;
+}
+
+void PlayLoop::handle(const SDL_Event& e) {
+    const Vec2 windowSize = window_->size();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) {
+                SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_ESCAPE || key == SDLK_p) setPaused(!paused_);
+                if (key == SDLK_F11) window_->setFullscreen(!window_->fullscreen());
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) pointerPressed({float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) pointerReleased({float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+            pointerPressed({e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y});
+            break;
+        case SDL_FINGERUP:
+            pointerReleased({e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y});
+            break;
+        default:
+            break;
+    }
+    // While paused the pause panel takes every pointer; keys still reach the game.
+    bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                   e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+                   e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION;
+    if (!(paused_ && pointer)) input_.handle(e, windowSize, window_->drawableSize());
+}
+
+// A button is clicked when the pointer goes down and comes up on it.
+void PlayLoop::pointerPressed(Vec2 at) {
+    const float scale = renderer_->uiScale();
+    if (paused_) {
+        pressedResume_ = resumeButtonRect(window_->size(), scale).contains(at);
+        return;
+    }
+    pressedButton_ = buttonAt(runtime_, at, window_->size(), scale);
+}
+
+void PlayLoop::pointerReleased(Vec2 at) {
+    const float scale = renderer_->uiScale();
+    if (paused_) {
+        if (pressedResume_ && resumeButtonRect(window_->size(), scale).contains(at))
+            setPaused(false);
+        pressedResume_ = false;
+        return;
+    }
+    Button* pressed = pressedButton_;
+    pressedButton_ = nullptr;
+    if (pressed && buttonAt(runtime_, at, window_->size(), scale) == pressed) {
+        runtime_.reportButtonPressed(pressed->object());
+        pressed->press();
+    }
+}
+
+void PlayLoop::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        scaleBeforePause_ = runtime_.time().timeScale();
+        runtime_.time().setTimeScale(0.0f);
+        input_.releaseAll();  // a finger held while pausing does not steer on
+    } else {
+        runtime_.time().setTimeScale(scaleBeforePause_);
+    }
+    pressedButton_ = nullptr;
+}
+
+void PlayLoop::pushScriptedEvents() {
+    const auto& script = settings_.script;
+    while (nextScripted_ < script.size() && script[nextScripted_].at <= clock_) {
+        const ScriptedEvent& s = script[nextScripted_++];
+        SDL_Event e{};
+        Uint32 windowId = SDL_GetWindowID(window_->sdl());
+        auto x = Sint32(s.position.x), y = Sint32(s.position.y);
+        switch (s.kind) {
+            case ScriptedEvent::Kind::MouseDown:
+            case ScriptedEvent::Kind::MouseUp:
+                e.type = s.kind == ScriptedEvent::Kind::MouseDown ? SDL_MOUSEBUTTONDOWN
+                                                                  : SDL_MOUSEBUTTONUP;
+                e.button.windowID = windowId;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = s.kind == ScriptedEvent::Kind::MouseDown ? SDL_PRESSED
+                                                                          : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.x = x;
+                e.button.y = y;
+                break;
+            case ScriptedEvent::Kind::MouseMove:
+                e.type = SDL_MOUSEMOTION;
+                e.motion.windowID = windowId;
+                e.motion.state = SDL_BUTTON_LMASK;
+                e.motion.x = x;
+                e.motion.y = y;
+                break;
+            case ScriptedEvent::Kind::KeyDown:
+            case ScriptedEvent::Kind::KeyUp:
+                e.type = s.kind == ScriptedEvent::Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.windowID = windowId;
+                e.key.state = s.kind == ScriptedEvent::Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+                e.key.keysym.sym = SDL_GetKeyFromName(s.key.c_str());
+                e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+                break;
+        }
+        SDL_PushEvent(&e);
+    }
+}
+
+void PlayLoop::takeScreenshots() {
+    auto& shots = settings_.screenshots;
+    while (!shots.empty() && shots.front().at <= clock_) {
+        Vec2 pixels = window_->drawableSize();
+        std::string error;
+        if (saveScreenshot(shots.front().path, int(pixels.x), int(pixels.y), error)) {
+            std::printf("crownrun play: screenshot at %.2f s saved to %s\n", clock_,
+                        shots.front().path.c_str());
+        } else {
+            std::fprintf(stderr, "crownrun play: %s\n", error.c_str());
+            ++failures_;
+        }
+        std::fflush(stdout);
+        shots.erase(shots.begin());
+    }
+}
+
+Overlays PlayLoop::overlays() const {
+    Overlays o;
+    o.paused = paused_;
+    return o;
+}
+
+}  // namespace crown::render

@@ -1,0 +1,69 @@
+#pragma once
+// The game in a window: each iteration takes SDL's events (mouse and touch to
+// touches, buttons clicked, Esc/P pause, F11 fullscreen), runs one frame of
+// the runtime with the display's frame time, draws it and presents it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/FrameRenderer.h"
+#include "render/InputScript.h"
+#include "render/SdlInput.h"
+#include "render/Window.h"
+
+namespace crown::engine {
+class Button;
+class Runtime;
+}  // namespace crown::engine
+
+namespace crown::render {
+
+struct ScreenshotRequest {
+    double at = 0.0;  // seconds of play since the window opened
+    std::string path;
+};
+
+struct PlaySettings {
+    WindowSettings window;
+    std::vector<ScreenshotRequest> screenshots;
+    std::vector<ScriptedEvent> script;
+    double quitAt = -1.0;  // seconds; negative plays until the window is closed
+    // Frame time to step by instead of the display's (reproducible captures).
+    float fixedDt = 0.0f;
+};
+
+class PlayLoop {
+public:
+    PlayLoop(engine::Runtime& runtime, PlaySettings settings);
+    ~PlayLoop();
+
+    // Opens the window and sets up drawing; false with the reason in `error`.
+    bool open(std::string& error);
+    // Plays until the window is closed or the quit time; returns the exit code.
+    int run();
+
+private:
+    void handle(const SDL_Event& event);
+    void pointerPressed(engine::Vec2 at);
+    void pointerReleased(engine::Vec2 at);
+    void setPaused(bool paused);
+    void pushScriptedEvents();
+    void takeScreenshots();
+    Overlays overlays() const;
+
+    engine::Runtime& runtime_;
+    PlaySettings settings_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<FrameRenderer> renderer_;
+    SdlInput input_;
+    double clock_ = 0.0;
+    size_t nextScripted_ = 0;
+    bool quit_ = false;
+    bool paused_ = false;
+    float scaleBeforePause_ = 1.0f;
+    engine::Button* pressedButton_ = nullptr;
+    bool pressedResume_ = false;
+    int failures_ = 0;
+};
+
+}  // namespace crown::render
