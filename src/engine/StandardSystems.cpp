@@ -5,7 +5,7 @@
 
 // (physics include)
 
-// (animation include)
+#include "engine/animation/AnimationSystem.h"
 
 namespace crown::engine {
 
@@ -14,7 +14,7 @@ void addStandardSystems(Runtime& runtime) {
 
     // (physics system)
 
-    // (animation system)
+    runtime.addSystem<AnimationSystem>(runtime);
 }
 
 }  // namespace crown::engine

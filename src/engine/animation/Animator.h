@@ -25,18 +25,23 @@ public:
     float getFloat(std::string_view name) const;
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
+    bool hasParameter(std::string_view name) const;
 
     struct StateInfo {
         std::string name;
         float normalizedTime = 0.0f;  // whole cycles played plus the fraction
         bool isName(std::string_view n) const { return name == n; }
     };
+    // The state a layer is in (empty for a layer the controller lacks). A
+    // transition switches the state at once and crossfades the pose.
     StateInfo currentState(int layer) const;
     int layerCount() const;
     float layerWeight(int layer) const;
-    void setLayerWeight(int layer, float weight);  // set at once
+    void setLayerWeight(int layer, float weight);  // set at once, clamped to 0..1
 
     float speed() const { return speed_; }
+    // Scales how fast states advance and how far root motion goes; negative
+    // and non-finite values are refused with a warning.
     void setSpeed(float speed);
     bool applyRootMotion() const { return applyRootMotion_; }
     void setApplyRootMotion(bool on) { applyRootMotion_ = on; }
@@ -46,15 +51,28 @@ public:
     // The pose of the last update, blended over the layers.
     const HumanoidPose& pose() const { return pose_; }
 
+    // The controller by asset name (reset to its entry states and defaults);
+    // false, with a warning, when it cannot be loaded.
+    bool setController(std::string_view name);
+    void setController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* controller() const { return asset_.get(); }
+    const std::string& controllerName() const { return controller_; }
+
     // Advances by dt (frame slot 6, through the animation system).
     void advance(float dt);
 
 protected:
     void awake() override;
+    void onDestroy() override;
 
 private:
     friend void describe(Schema<Animator>&);
     struct State;
+
+    int parameterIndex(std::string_view name, bool isBool) const;
+    void warnOnce(std::string_view name, const char* kind) const;
+    void warnOnce(const std::string& key, const std::string& message) const;
+    void samplePose();
 
     std::string controller_ = "humanoid";
     std::shared_ptr<const AnimatorController> asset_;

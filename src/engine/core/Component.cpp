@@ -32,7 +32,9 @@ std::string_view Component::typeName() const {
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     auto& promise = h.promise();
     const float s = std::isfinite(seconds) ? seconds : 0.0f;
-    promise.resumeAt = promise.runtime ? promise.runtime->time().time() + s : 0.0;
+    if (!promise.runtime) return;
+    promise.resumeAt = promise.runtime->time().time() + s;
+    promise.waitFrame = promise.runtime->time().frameCount();
 }
 
 }  // namespace crown::engine

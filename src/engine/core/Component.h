@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour that sits on a scene object. The runtime calls
 // the protected entry points in the order of Runtime::frame.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Routine.h"
@@ -65,6 +66,7 @@ private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::uint64_t order_ = 0;  // creation order across the runtime
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

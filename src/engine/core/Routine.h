@@ -20,7 +20,8 @@ class Routine {
 public:
     struct promise_type {
         Runtime* runtime = nullptr;
-        double resumeAt = 0.0;  // game time at which the current wait ends
+        double resumeAt = 0.0;    // game time at which the current wait ends
+        long long waitFrame = 0;  // the frame the wait began in; it ends in a later one
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

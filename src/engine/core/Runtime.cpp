@@ -46,8 +46,18 @@ Runtime::~Runtime() {
     // Destroy the objects while the systems still exist, children with their roots.
     for (auto& object : std::vector(objects_))
         if (!object->destroyed() && !object->parent()) destroyImmediate(*object);
-    graveyard_.clear();
     objects_.clear();
+}
+
+void Runtime::callRunning(void (Component::*entry)()) {
+    // Indices rather than iterators: an entry point may add components (they
+    // wait for the next slot), and the list only shrinks at the end of a frame.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component& c = *components_[i];
+        if (c.started_ && c.enabled_ && !c.object_->destroyed_ && c.object_->activeInHierarchy())
+            (c.*entry)();
+    }
 }
 
 void Runtime::frame(float dt) {
@@ -83,9 +93,7 @@ void Runtime::frame(float dt) {
             time_.accumulator_ -= Time::kFixedStep;
             time_.inFixedStep_ = true;
             runStarts();
-            for (Component* c : liveComponents())
-                if (c->started_ && !c->object().destroyed() && c->isActiveAndEnabled())
-                    c->fixedUpdate();
+            callRunning(&Component::fixedUpdate);
             for (auto& s : systems_) s->stepPhysics(Time::kFixedStep);
             time_.fixedTime_ += Time::kFixedStep;
             for (auto& s : systems_) s->deliverPhysicsEvents();
@@ -96,8 +104,7 @@ void Runtime::frame(float dt) {
 
     // 4. update on every active component (start first for those not yet started).
     runStarts();
-    for (Component* c : liveComponents())
-        if (c->started_ && !c->object().destroyed() && c->isActiveAndEnabled()) c->update();
+    callRunning(&Component::update);
 
     // 5. Routines whose wait has run out resume; repeated invocations that are due run.
     if (!paused) {
@@ -111,8 +118,7 @@ void Runtime::frame(float dt) {
         for (auto& s : systems_) s->animate(scaled);
 
     // 7. lateUpdate (camera follow).
-    for (Component* c : liveComponents())
-        if (c->started_ && !c->object().destroyed() && c->isActiveAndEnabled()) c->lateUpdate();
+    callRunning(&Component::lateUpdate);
 
     // 8. Objects destroyed during the frame go away.
     collectGarbage();
@@ -148,17 +154,19 @@ void Runtime::destroy(SceneObject& object) {
 }
 
 void Runtime::destroyImmediate(SceneObject& object) {
-    if (object.destroyed()) return;
+    // An onDestroy handler may destroy this object again, or one of its parents.
+    if (object.destroyed_ || object.destroying_) return;
+    object.destroying_ = true;
     // Children first, so that each system sees a consistent hierarchy.
     for (Transform* child : std::vector(object.transform().children()))
         destroyImmediate(child->object());
     for (auto& s : systems_) s->objectDestroyed(object);
-    for (auto& c : object.components_) c->onDestroy();
+    // Only components that woke up hear that they go; the others never ran.
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        if (object.components_[i]->awoken_) object.components_[i]->onDestroy();
     object.destroyed_ = true;
     object.transform().setParent(nullptr, false);
-    auto it =
-        std::find_if(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == &object; });
-    if (it != objects_.end()) graveyard_.push_back(*it);
+    // The object stays in objects_ (and so in memory) until the end of the frame.
     needsCompaction_ = true;
 }
 
@@ -229,6 +237,7 @@ void Runtime::completeSceneLoad() {
 
 void Runtime::componentAttached(Component& component) {
     component.type_ = Registry::global().find(typeid(component));
+    component.order_ = nextComponentOrder_++;
     components_.push_back(&component);
     if (!component.object().activeInHierarchy()) return;
     if (batchDepth_ > 0) {
@@ -239,7 +248,10 @@ void Runtime::componentAttached(Component& component) {
 }
 
 void Runtime::awake(Component& component) {
-    if (component.awoken_ || component.object().destroyed()) return;
+    // An earlier awake on the same object may have deactivated or destroyed it.
+    if (component.awoken_ || component.object().destroyed() ||
+        !component.object().activeInHierarchy())
+        return;
     component.awoken_ = true;
     component.awake();
     if (!component.object().destroyed()) pendingStart_.push_back(&component);
@@ -258,6 +270,9 @@ void Runtime::closeBatch() {
 void Runtime::runStarts() {
     if (pendingStart_.empty()) return;
     auto pending = std::exchange(pendingStart_, {});
+    // Awake order can differ from creation order (objects activated later).
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     std::vector<Component*> waiting;
     for (Component* c : pending) {
         if (c->object().destroyed() || c->started_) continue;
@@ -271,12 +286,12 @@ void Runtime::runStarts() {
     pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
 }
 
-std::vector<Component*> Runtime::liveComponents() const {
-    return components_;
-}
-
 void Runtime::activeFlagChanged(SceneObject& object, bool wasActiveInHierarchy) {
     for (Observer* o : observers_) o->activeFlagChanged(object, object.activeSelf());
+    activityChanged(object, wasActiveInHierarchy);
+}
+
+void Runtime::activityChanged(SceneObject& object, bool wasActiveInHierarchy) {
     const bool now = object.activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
     // Every descendant whose own flags are on changes along with the object.
@@ -289,10 +304,12 @@ void Runtime::activeFlagChanged(SceneObject& object, bool wasActiveInHierarchy) 
         for (auto& s : systems_) s->activeChanged(*o, now);
     }
     if (!now) return;
+    // By index: an awake may add components to its own object.
     for (SceneObject* o : affected)
-        for (auto& c : o->components_) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             if (batchDepth_ > 0) {
-                if (!c->awoken_) pendingAwake_.push_back(c.get());
+                if (!c->awoken_) pendingAwake_.push_back(c);
             } else {
                 awake(*c);
             }
@@ -315,8 +332,9 @@ void Runtime::sendTriggerExit(SceneObject& to, Collider& other) {
 
 bool Runtime::sendAnimatorMove(SceneObject& to) {
     bool handled = false;
-    for (auto& c : to.components_) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (size_t i = 0; i < to.components_.size(); ++i) {
+        Component* c = to.components_[i].get();
+        if (to.destroyed() || !c->isActiveAndEnabled()) continue;
         c->animatorMoveHandled_ = true;
         c->onAnimatorMove();
         handled = handled || c->animatorMoveHandled_;
@@ -364,7 +382,10 @@ void Runtime::runRoutines() {
         auto object = entry.object.lock();
         bool alive = object && !object->destroyed() && object->activation_ == entry.activation &&
                      object->activeInHierarchy();
-        if (alive && time_.time_ + kTimeEpsilon < entry.handle.promise().resumeAt) continue;
+        const auto& promise = entry.handle.promise();
+        const bool waiting =
+            promise.waitFrame == time_.frameCount_ || time_.time_ + kTimeEpsilon < promise.resumeAt;
+        if (alive && waiting) continue;
         if (alive) entry.handle.resume();
         // Re-check: the routine may have deactivated or destroyed its own object.
         alive = alive && !entry.handle.done() && !object->destroyed() &&
@@ -432,8 +453,15 @@ void Runtime::collectGarbage() {
     for (auto& inv : invocations_)
         if (inv.component && dead(inv.component)) inv.component = nullptr;
     std::erase_if(invocations_, [](const Invocation& inv) { return inv.component == nullptr; });
+    // Routines of destroyed objects end now, not at their next resume: a
+    // paused game would otherwise keep them past their object.
+    std::erase_if(routines_, [](RoutineEntry& r) {
+        auto object = r.object.lock();
+        if (object && !object->destroyed()) return false;
+        if (r.handle) r.handle.destroy();
+        return true;
+    });
     std::erase_if(objects_, [](auto& o) { return o->destroyed(); });
-    graveyard_.clear();
 }
 
 }  // namespace crown::engine

@@ -124,6 +124,7 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend class Transform;
 
     struct RoutineEntry {
         Routine::Handle handle;
@@ -140,6 +141,8 @@ private:
 
     void componentAttached(Component& component);
     void activeFlagChanged(SceneObject& object, bool wasActiveInHierarchy);
+    // The object (and the children that follow it) entered or left the active hierarchy.
+    void activityChanged(SceneObject& object, bool wasActiveInHierarchy);
     void startRoutine(Component& owner, Routine routine);
     void invokeRepeating(Component& owner, std::string_view operation, float delay, float rate);
     void awake(Component& component);
@@ -149,7 +152,9 @@ private:
     void runInvocations();
     void completeSceneLoad();
     void collectGarbage();
-    std::vector<Component*> liveComponents() const;
+    // Calls an entry point on every started, enabled component of a live,
+    // active object, in creation order.
+    void callRunning(void (Component::*entry)());
 
     Services services_;
     std::unique_ptr<Log> ownLog_;
@@ -159,10 +164,10 @@ private:
 
     Time time_;
     std::vector<std::unique_ptr<FrameSystem>> systems_;
-    std::vector<std::shared_ptr<SceneObject>> objects_;  // creation order
-    std::vector<std::shared_ptr<SceneObject>>
-        graveyard_;                       // destroyed, freed at the end of the frame
-    std::vector<Component*> components_;  // creation order
+    // Creation order. Destroyed objects stay here, marked, until the end of the
+    // frame, so that pointers the frame still holds remain valid.
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // creation order; shrinks only at the end of a frame
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<RoutineEntry> routines_;
@@ -172,6 +177,7 @@ private:
     bool needsCompaction_ = false;
     int batchDepth_ = 0;
     std::uint64_t nextObjectId_ = 1;
+    std::uint64_t nextComponentOrder_ = 1;
 
     SceneSource* sceneSource_ = nullptr;
     int activeBuildIndex_ = -1;

@@ -99,6 +99,7 @@ private:
     int layer_ = 0;
     bool active_ = true;
     bool destroyed_ = false;
+    bool destroying_ = false;  // destroyImmediate is under way
     bool kept_ = false;
     std::uint32_t activation_ = 0;  // bumped whenever it leaves the active hierarchy
     Transform transform_;

@@ -15,6 +15,8 @@ public:
     // Scaled game seconds since the runtime started.
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
+    // Game seconds covered by the physics steps run so far.
+    double fixedTime() const { return fixedTime_; }
     float timeScale() const { return timeScale_; }
     // 0 pauses physics, routines and animation; negative and non-finite values are refused.
     bool setTimeScale(float scale);

@@ -1,10 +1,22 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace crown::engine {
+
+namespace {
+// One clock for every transform: a change takes the next tick, so the newest
+// tick along a chain of parents moves whenever anything on that chain moves.
+std::atomic<unsigned long long> changeClock{0};
+}  // namespace
+
+void Transform::touch() {
+    stamp_ = changeClock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void Transform::setLocalPosition(Vec3 p) {
     if (!isFinite(p)) return;
@@ -66,6 +78,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
+    const bool wasActive = object_->activeInHierarchy();
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     if (parent_) std::erase(parent_->children_, this);
@@ -76,6 +89,10 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         setRotation(worldRot);
     }
     touch();
+    // Moving under an inactive parent (or out from under one) changes whether
+    // the object and its children run, as setActive would.
+    if (object_->activeInHierarchy() != wasActive && !object_->destroyed())
+        object_->runtime().activityChanged(*object_, wasActive);
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -100,9 +117,9 @@ bool Transform::isDescendantOf(const Transform& ancestor) const {
 }
 
 unsigned long long Transform::changeStamp() const {
-    unsigned long long sum = stamp_;
-    for (const Transform* p = parent_; p; p = p->parent_) sum += p->stamp_;
-    return sum;
+    unsigned long long newest = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) newest = std::max(newest, p->stamp_);
+    return newest;
 }
 
 }  // namespace crown::engine

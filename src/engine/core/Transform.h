@@ -51,12 +51,13 @@ public:
     Transform* find(std::string_view path) const;
     bool isDescendantOf(const Transform& ancestor) const;
 
-    // Counts every change of this transform or of an ancestor's, so systems
-    // that mirror transforms can tell cheaply whether one moved.
+    // Grows with every change of this transform or of an ancestor's (including
+    // re-parenting), so systems that mirror transforms can tell cheaply whether
+    // one moved: compare with the stamp seen last time.
     unsigned long long changeStamp() const;
 
 private:
-    void touch() { ++stamp_; }
+    void touch();
 
     SceneObject* object_;
     Transform* parent_ = nullptr;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,28 @@
 #include "engine/services/Log.h"
 
 namespace crown::engine {
+
+namespace {
+
+bool fitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= INT32_MAX;
+    if (!value.is_number_integer()) return false;
+    const auto v = value.get<std::int64_t>();
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
 
 void Preferences::setInt(std::string_view key, int value) {
     std::string k(key);
@@ -64,8 +88,7 @@ void FilePreferences::read() {
             problem = "is not a JSON object";
         } else {
             for (auto& [key, value] : json.items()) {
-                if (value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
-                    value.get<long long>() <= INT32_MAX) {
+                if (fitsInt(value)) {
                     values_[key] = value.get<int>();
                 } else {
                     problem = "holds a value that is not a 32-bit integer at key \"" + key + "\"";
@@ -79,8 +102,13 @@ void FilePreferences::read() {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
+    // rename() replaces its target, so find a name nothing has yet.
     auto aside = file_;
     aside += ".corrupt-" + std::to_string(stamp);
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = file_;
+        aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+    }
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
         log_.warning("preferences file " + file_.string() + " " + problem +
@@ -94,8 +122,11 @@ void FilePreferences::read() {
 
 void FilePreferences::store(const std::string& key, int value) {
     values_[key] = value;
-    if (!writeFile())
+    const bool saved = writeFile();
+    // One warning per run of failures, not one per write.
+    if (!saved && !unsaved_)
         log_.warning("preferences could not be saved to " + file_.string() + "; kept in memory");
+    unsaved_ = !saved;
 }
 
 bool FilePreferences::writeFile() {
@@ -109,8 +140,8 @@ bool FilePreferences::writeFile() {
     temp += ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
+    bool ok = writeAll(fd, text);
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         std::filesystem::remove(temp, ec);
@@ -118,7 +149,10 @@ bool FilePreferences::writeFile() {
     }
     if (beforeRename) beforeRename();
     std::filesystem::rename(temp, file_, ec);
-    if (ec) return false;
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
     // Sync the directory so the rename itself survives a power loss.
     int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(),
                      O_RDONLY | O_CLOEXEC);

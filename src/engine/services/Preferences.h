@@ -68,6 +68,7 @@ private:
     std::filesystem::path file_;
     Log& log_;
     std::map<std::string, int, std::less<>> values_;
+    bool unsaved_ = false;  // the last write failed
 };
 
 }  // namespace crown::engine

@@ -3,17 +3,29 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
+
 #include "engine/services/Log.h"
 
 extern char** environ;
 
 namespace crown::engine {
 
+namespace {
+// Schemes are case-insensitive ("HTTPS://" is an https address).
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+}  // namespace
+
 bool isWebAddress(std::string_view url) {
     std::string_view rest;
-    if (url.starts_with("https://")) {
+    if (startsWithNoCase(url, "https://")) {
         rest = url.substr(8);
-    } else if (url.starts_with("http://")) {
+    } else if (startsWithNoCase(url, "http://")) {
         rest = url.substr(7);
     } else {
         return false;
@@ -43,7 +55,10 @@ bool SystemUrlOpener::launch(const std::string& url) {
     }
     // xdg-open returns quickly after handing the address to the desktop.
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        log_.warning("xdg-open could not open " + url);
+        return false;
+    }
     return true;
 }
 

@@ -1,0 +1,305 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/assets/Schema.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/services/Log.h"
+
+namespace crown::engine {
+
+namespace {
+
+struct LayerRun {
+    int current = 0;
+    float time = 0.0f;  // normalised
+    int previous = -1;  // the state being faded out, or -1
+    float previousTime = 0.0f;
+    float fade = 0.0f;  // seconds into the crossfade
+    float fadeDuration = 0.0f;
+    float weight = 1.0f;
+
+    // How much of the pose is the current state's.
+    float currentShare() const {
+        if (previous < 0 || fadeDuration <= 0.0f) return 1.0f;
+        return std::clamp(fade / fadeDuration, 0.0f, 1.0f);
+    }
+};
+
+bool holds(const ControllerCondition& c, const std::vector<float>& values) {
+    const float v = values[static_cast<size_t>(c.parameter)];
+    switch (c.test) {
+        case ControllerCondition::Test::IsTrue:
+            return v != 0.0f;
+        case ControllerCondition::Test::IsFalse:
+            return v == 0.0f;
+        case ControllerCondition::Test::Greater:
+            return v > c.threshold;
+        case ControllerCondition::Test::Less:
+            return v < c.threshold;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct Animator::State {
+    std::vector<float> values;  // bools as 0 or 1
+    std::vector<LayerRun> layers;
+    // Indices of the parameters the motions read, or -1.
+    int forward = -1, turn = -1, jump = -1, jumpLeg = -1;
+    mutable std::set<std::string, std::less<>> warned;
+    LocalPose base, scratch;
+
+    MotionInput input() const {
+        auto get = [&](int i) { return i < 0 ? 0.0f : values[static_cast<size_t>(i)]; };
+        return {get(forward), get(turn), get(jump), get(jumpLeg)};
+    }
+};
+
+Animator::Animator() : state_(std::make_unique<State>()) {
+    pose_ = HumanoidPose::rest();
+}
+
+Animator::~Animator() = default;
+
+void Animator::awake() {
+    if (auto* system = runtime().system<AnimationSystem>()) system->add(*this);
+    if (!asset_) setController(controller_);
+}
+
+void Animator::onDestroy() {
+    if (auto* system = runtime().system<AnimationSystem>()) system->remove(*this);
+}
+
+bool Animator::setController(std::string_view name) {
+    controller_ = std::string(name);
+    auto loaded = AnimatorController::load(name);
+    if (!loaded.controller) {
+        runtime().log().warning("Animator has no controller: " + loaded.error, object().path());
+        setController(std::shared_ptr<const AnimatorController>());
+        return false;
+    }
+    setController(std::move(loaded.controller));
+    return true;
+}
+
+void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
+    asset_ = std::move(controller);
+    State& s = *state_;
+    s.values.clear();
+    s.layers.clear();
+    s.forward = s.turn = s.jump = s.jumpLeg = -1;
+    if (asset_) {
+        for (auto& p : asset_->parameters()) s.values.push_back(p.defaultValue);
+        for (auto& l : asset_->layers()) {
+            LayerRun run;
+            run.current = l.entry;
+            run.weight = l.weight;
+            s.layers.push_back(run);
+        }
+        auto floatParam = [&](const char* n) { return parameterIndex(n, false); };
+        s.forward = floatParam("Forward");
+        s.turn = floatParam("Turn");
+        s.jump = floatParam("Jump");
+        s.jumpLeg = floatParam("JumpLeg");
+    }
+    deltaPosition_ = Vec3(0.0f);
+    samplePose();
+}
+
+int Animator::parameterIndex(std::string_view name, bool isBool) const {
+    if (!asset_) return -1;
+    const int i = asset_->parameter(name);
+    if (i < 0 || asset_->parameters()[static_cast<size_t>(i)].isBool != isBool) return -1;
+    return i;
+}
+
+void Animator::warnOnce(std::string_view name, const char* kind) const {
+    warnOnce(std::string(kind) + ":" + std::string(name),
+             "Animator: no " + std::string(kind) + " parameter \"" + std::string(name) + "\"");
+}
+
+void Animator::warnOnce(const std::string& key, const std::string& message) const {
+    if (!state_->warned.insert(key).second) return;
+    runtime().log().warning(message, object().path());
+}
+
+bool Animator::hasParameter(std::string_view name) const {
+    return asset_ && asset_->parameter(name) >= 0;
+}
+
+void Animator::setFloat(std::string_view name, float value) {
+    const int i = parameterIndex(name, false);
+    if (i < 0) return warnOnce(name, "float");
+    if (std::isfinite(value)) state_->values[static_cast<size_t>(i)] = value;
+}
+
+void Animator::setFloat(std::string_view name, float value, float dampTime, float dt) {
+    const int i = parameterIndex(name, false);
+    if (i < 0) return warnOnce(name, "float");
+    if (!std::isfinite(value)) return;
+    float& v = state_->values[static_cast<size_t>(i)];
+    if (!(dampTime > 0.0f) || !std::isfinite(dampTime)) {
+        v = value;
+    } else if (dt > 0.0f && std::isfinite(dt)) {
+        // dt / (dampTime + dt) lies in (0, 1): the value closes in without overshooting.
+        v += (value - v) * dt / (dampTime + dt);
+    }
+}
+
+float Animator::getFloat(std::string_view name) const {
+    const int i = parameterIndex(name, false);
+    if (i < 0) {
+        warnOnce(name, "float");
+        return 0.0f;
+    }
+    return state_->values[static_cast<size_t>(i)];
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+    const int i = parameterIndex(name, true);
+    if (i < 0) return warnOnce(name, "bool");
+    state_->values[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+}
+
+bool Animator::getBool(std::string_view name) const {
+    const int i = parameterIndex(name, true);
+    if (i < 0) {
+        warnOnce(name, "bool");
+        return false;
+    }
+    return state_->values[static_cast<size_t>(i)] != 0.0f;
+}
+
+Animator::StateInfo Animator::currentState(int layer) const {
+    if (layer < 0 || layer >= layerCount()) return {};
+    const LayerRun& run = state_->layers[static_cast<size_t>(layer)];
+    return {
+        asset_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(run.current)].name,
+        run.time};
+}
+
+int Animator::layerCount() const {
+    return static_cast<int>(state_->layers.size());
+}
+
+float Animator::layerWeight(int layer) const {
+    if (layer < 0 || layer >= layerCount()) return 0.0f;
+    return state_->layers[static_cast<size_t>(layer)].weight;
+}
+
+void Animator::setLayerWeight(int layer, float weight) {
+    if (layer < 0 || layer >= layerCount()) {
+        warnOnce("layer:" + std::to_string(layer),
+                 "Animator: no layer " + std::to_string(layer) + " to weigh");
+        return;
+    }
+    if (!std::isfinite(weight)) return;
+    state_->layers[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void Animator::setSpeed(float speed) {
+    if (!std::isfinite(speed) || speed < 0.0f) {
+        runtime().log().warning("Animator: playback speed " + std::to_string(speed) +
+                                    " refused; kept " + std::to_string(speed_),
+                                object().path());
+        return;
+    }
+    speed_ = speed;
+}
+
+void Animator::advance(float dt) {
+    deltaPosition_ = Vec3(0.0f);
+    if (!asset_ || !(dt > 0.0f) || !std::isfinite(dt)) return;
+    State& s = *state_;
+    const float step = dt * std::max(speed_, 0.0f);
+    const MotionInput in = s.input();
+    const auto& layers = asset_->layers();
+
+    Vec3 rootVelocity0(0.0f);
+    for (size_t li = 0; li < layers.size(); ++li) {
+        const ControllerLayer& layer = layers[li];
+        LayerRun& run = s.layers[li];
+        for (const ControllerTransition& t :
+             layer.states[static_cast<size_t>(run.current)].transitions) {
+            bool all = true;
+            for (const auto& c : t.conditions) all = all && holds(c, s.values);
+            if (!all) continue;
+            run.previous = run.current;
+            run.previousTime = run.time;
+            run.fade = 0.0f;
+            run.fadeDuration = t.duration;
+            run.current = t.to;
+            run.time = 0.0f;
+            break;
+        }
+        const ControllerState& cur = layer.states[static_cast<size_t>(run.current)];
+        run.time += step * cur.speed / cycleSeconds(cur.motion, in);
+        Vec3 v = rootVelocity(cur.motion, in) * cur.speed;
+        if (run.previous >= 0) {
+            const ControllerState& prev = layer.states[static_cast<size_t>(run.previous)];
+            run.previousTime += step * prev.speed / cycleSeconds(prev.motion, in);
+            run.fade += step;
+            const float share = run.currentShare();
+            v = v * share + rootVelocity(prev.motion, in) * prev.speed * (1.0f - share);
+            if (run.fade >= run.fadeDuration) run.previous = -1;
+        }
+        if (li == 0) rootVelocity0 = v;
+    }
+    deltaPosition_ = transform().rotation() * (rootVelocity0 * step);
+    samplePose();
+}
+
+void Animator::samplePose() {
+    State& s = *state_;
+    if (!asset_) {
+        pose_ = HumanoidPose::rest();
+        return;
+    }
+    const MotionInput in = s.input();
+    const auto& layers = asset_->layers();
+    auto sampleLayer = [&](size_t li, LocalPose& out) {
+        const ControllerLayer& layer = layers[li];
+        const LayerRun& run = s.layers[li];
+        const ControllerState& cur = layer.states[static_cast<size_t>(run.current)];
+        auto cycle = [](float t) { return t - std::floor(t); };
+        sampleMotion(cur.motion, cycle(run.time), in, out);
+        if (run.previous < 0) return;
+        // Fade: the previous state's pose underneath, the current one over it.
+        LocalPose& mixed = s.scratch;
+        const ControllerState& prev = layer.states[static_cast<size_t>(run.previous)];
+        sampleMotion(prev.motion, cycle(run.previousTime), in, mixed);
+        blend(mixed, out, run.currentShare(), nullptr);
+        out = mixed;
+    };
+    sampleLayer(0, s.base);
+    LocalPose over;
+    for (size_t li = 1; li < layers.size(); ++li) {
+        const float w = s.layers[li].weight;
+        if (w <= 0.0f) continue;
+        sampleLayer(li, over);
+        blend(s.base, over, w, &layers[li].mask);
+    }
+    s.base.toPose(pose_);
+}
+
+void describe(Schema<Animator>& s) {
+    s.setting("controller", &Animator::controller_);
+    s.setting("applyRootMotion", &Animator::applyRootMotion_);
+    s.setting("speed", &Animator::speed_);
+    s.state("state", [](const Animator& a) { return a.currentState(0).name; });
+    s.state("normalizedTime", [](const Animator& a) { return a.currentState(0).normalizedTime; });
+    s.state("upperState", [](const Animator& a) { return a.currentState(1).name; });
+    s.state("upperWeight", [](const Animator& a) { return a.layerWeight(1); });
+}
+
+CROWN_COMPONENT(Animator);
+
+}  // namespace crown::engine

@@ -1,0 +1,13 @@
+#include "game/character/runner.h"
+
+#include "engine/assets/Schema.h"
+
+namespace crown::game {
+
+void describe(engine::Schema<runner>& s) {
+    runner::describeMotor(s);
+    s.setting("panelRateUs", &runner::panelRateUs);
+    s.setting("inputed", &runner::inputed);
+}
+
+}  // namespace crown::game

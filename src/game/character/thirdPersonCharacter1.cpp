@@ -1,0 +1,12 @@
+#include "game/character/thirdPersonCharacter1.h"
+
+#include "engine/assets/Schema.h"
+
+namespace crown::game {
+
+void describe(engine::Schema<thirdPersonCharacter1>& s) {
+    thirdPersonCharacter1::describeMotor(s);
+    s.setting("panelRateUs", &thirdPersonCharacter1::panelRateUs);
+}
+
+}  // namespace crown::game

@@ -1,0 +1,95 @@
+#include "game/common/Platform.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/UrlOpener.h"
+
+namespace crown::game {
+
+using namespace crown::engine;
+
+Platform::Platform(const Component& component) : runtime_(component.runtime()) {}
+
+float Platform::deltaTime() const {
+    return runtime_.time().deltaTime();
+}
+
+float Platform::fixedDeltaTime() const {
+    return runtime_.time().fixedDeltaTime();
+}
+
+bool Platform::buttonDown(std::string_view name) const {
+    const Input* input = runtime_.system<Input>();
+    return input && input->buttonDown(name);
+}
+
+bool Platform::key(Key k) const {
+    const Input* input = runtime_.system<Input>();
+    return input && input->key(k);
+}
+
+float Platform::axis(std::string_view name) const {
+    const Input* input = runtime_.system<Input>();
+    return input ? input->axis(name) : 0.0f;
+}
+
+int Platform::touchCount() const {
+    const Input* input = runtime_.system<Input>();
+    return input ? input->touchCount() : 0;
+}
+
+Touch Platform::touch(int index) const {
+    const Input* input = runtime_.system<Input>();
+    return input ? input->touch(index) : Touch{};
+}
+
+Camera* Platform::mainCamera() const {
+    return runtime_.mainCamera();
+}
+
+int Platform::activeBuildIndex() const {
+    return runtime_.activeBuildIndex();
+}
+
+void Platform::loadScene(int buildIndex) const {
+    runtime_.loadScene(buildIndex);
+}
+
+SceneObject* Platform::instantiate(const Prefab& prefab, Vec3 position, Quat rotation) const {
+    return runtime_.instantiate(prefab, position, rotation);
+}
+
+void Platform::destroy(SceneObject& object) const {
+    runtime_.destroy(object);
+}
+
+void Platform::info(std::string_view text, const SceneObject* context) const {
+    runtime_.log().info(text, context ? context->path() : std::string());
+}
+
+void Platform::warning(std::string_view text, const SceneObject* context) const {
+    runtime_.log().warning(text, context ? context->path() : std::string());
+}
+
+int Platform::getInt(std::string_view key, int fallback) const {
+    return runtime_.preferences().getInt(key, fallback);
+}
+
+void Platform::setInt(std::string_view key, int value) const {
+    runtime_.preferences().setInt(key, value);
+}
+
+Random& Platform::random() const {
+    return runtime_.random();
+}
+
+void Platform::openUrl(std::string_view url) const {
+    runtime_.urls().open(url);
+}
+
+}  // namespace crown::game

@@ -1,0 +1,35 @@
+#include "game/obstacles/DestroyAfter.h"
+
+#include <string>
+
+#include "engine/assets/Registry.h"
+#include "game/common/Platform.h"
+
+namespace crown::game {
+
+using namespace crown::engine;
+
+void DestroyAfter::start() {
+    // Also refuses NaN; the object is then kept rather than removed at once.
+    if (!(lifetime > 0.0f)) {
+        Platform(*this).warning("DestroyAfter on \"" + object().name() +
+                                    "\" needs a lifetime above 0 seconds (has " +
+                                    std::to_string(lifetime) + "); the object is kept",
+                                &object());
+        return;
+    }
+    startRoutine(removeLater(lifetime));
+}
+
+Routine DestroyAfter::removeLater(float seconds) {
+    co_await waitSeconds(seconds);
+    Platform(*this).destroy(object());
+}
+
+void describe(Schema<DestroyAfter>& s) {
+    s.setting("lifetime", &DestroyAfter::lifetime);
+}
+
+CROWN_COMPONENT(DestroyAfter);
+
+}  // namespace crown::game
