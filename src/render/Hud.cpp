@@ -55,7 +55,8 @@ void drawButtonShape(ImDrawList* dl, ImFont* font, Rect r, const std::string& la
 
 }  // namespace
 
-Rect bannerRect(Vec2 windowSize, float scale, float heightDp) {
+Rect bannerRect(Vec2 windowSize, float scale, float heightDp, bool atTop) {
+    if (atTop) return {{0.0f, 0.0f}, {windowSize.x, heightDp * scale}};
     return {{0.0f, windowSize.y - heightDp * scale}, windowSize};
 }
 
@@ -152,7 +153,7 @@ void Hud::drawScene(const Runtime& runtime, Vec2 windowSize, float scale) {
 void Hud::drawAds(Vec2 windowSize, float scale, const Overlays& overlays) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     if (overlays.bannerHeightDp > 0.0f) {
-        Rect r = bannerRect(windowSize, scale, overlays.bannerHeightDp);
+        Rect r = bannerRect(windowSize, scale, overlays.bannerHeightDp, overlays.bannerAtTop);
         dl->AddRectFilled(im(r.min), im(r.max), IM_COL32(250, 250, 250, 255));
         dl->AddRect(im(r.min), im(r.max), IM_COL32(60, 120, 220, 255), 0.0f, 0, 2.0f * scale);
         float size = std::min(r.size().y * 0.45f, 18.0f * scale);

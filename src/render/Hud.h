@@ -22,13 +22,14 @@ struct Overlays {
     bool paused = false;
     // The banner strip at the bottom; 0 dp when none is shown.
     float bannerHeightDp = 0.0f;
+    bool bannerAtTop = false;
     bool interstitial = false;
     bool videoInterstitial = false;
     float closableIn = 0.0f;  // seconds until the interstitial's close button works
 };
 
 // Fixed places of the overlays' own controls.
-Rect bannerRect(engine::Vec2 windowSize, float scale, float heightDp);
+Rect bannerRect(engine::Vec2 windowSize, float scale, float heightDp, bool atTop = false);
 Rect interstitialCloseRect(engine::Vec2 windowSize, float scale);
 Rect resumeButtonRect(engine::Vec2 windowSize, float scale);
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/services/ads/AdsSdk.h"
 #include "engine/ui/Button.h"
 #include "render/Screenshot.h"
 
@@ -16,7 +17,18 @@ using namespace engine;
 
 namespace {
 constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when the display gives no vsync
+// A video interstitial can be closed only after this long, as video ads do.
+constexpr double kVideoCloseDelay = 5.0;
+
+// The SDK does not tell a video interstitial from a static one; the game's ad
+// unit ids for video say so in their name.
+bool isVideo(const Ad& ad) {
+    if (ad.kind() == AdKind::RewardedVideo) return true;
+    std::string id = ad.adUnitId();
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
+    return id.find("video") != std::string::npos;
 }
+}  // namespace
 
 PlayLoop::PlayLoop(Runtime& runtime, PlaySettings settings)
     : runtime_(runtime), settings_(std::move(settings)) {
@@ -25,6 +37,7 @@ PlayLoop::PlayLoop(Runtime& runtime, PlaySettings settings)
 }
 
 PlayLoop::~PlayLoop() {
+    runtime_.removeObserver(this);
     if (auto* input = runtime_.system<Input>()) input->setBackend(nullptr);
     renderer_.reset();
     window_.reset();
@@ -41,7 +54,26 @@ bool PlayLoop::open(std::string& error) {
         input->setBackend(&input_);
         input->setScreenSize(window_->drawableSize());
     }
+    runtime_.addObserver(this);
     return true;
+}
+
+void PlayLoop::sceneLoaded(int buildIndex, const std::string& name) {
+    std::printf("crownrun play: scene %d (%s) loaded at %.2f s\n", buildIndex, name.c_str(), clock_);
+    std::fflush(stdout);
+}
+
+std::shared_ptr<Ad> PlayLoop::shownAd() const {
+    AdsSdk* ads = runtime_.services().ads;
+    return ads ? ads->shownAd() : nullptr;
+}
+
+void PlayLoop::updateShownAd() {
+    auto ad = shownAd();
+    if (ad.get() == adOnScreen_) return;
+    adOnScreen_ = ad.get();
+    adShownAt_ = clock_;
+    if (ad) input_.releaseAll();  // the ad covers the game: no finger stays on it
 }
 
 int PlayLoop::run() {
@@ -55,6 +87,7 @@ int PlayLoop::run() {
         clock_ += dt;
 
         pushScriptedEvents();
+        updateShownAd();
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         if (quit_) break;
@@ -103,37 +136,58 @@ void PlayLoop::handle(const SDL_Event& e) {
         default:
             break;
     }
-    // While paused the pause panel takes every pointer; keys still reach the game.
+    // The pause panel and the ads take the pointers that go down on them; keys
+    // still reach the game.
     bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                    e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
                    e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION;
-    if (!(paused_ && pointer)) input_.handle(e, windowSize, window_->drawableSize());
+    bool released = e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP;
+    if (!(pointer && captured_)) input_.handle(e, windowSize, window_->drawableSize());
+    if (released) captured_ = false;
 }
 
 // A button is clicked when the pointer goes down and comes up on it.
 void PlayLoop::pointerPressed(Vec2 at) {
     const float scale = renderer_->uiScale();
+    const Overlays shown = overlays();
+    pressedButton_ = nullptr;
+    captured_ = true;
     if (paused_) {
         pressedResume_ = resumeButtonRect(window_->size(), scale).contains(at);
         return;
     }
+    if (shown.interstitial) return;
+    if (shown.bannerHeightDp > 0.0f &&
+        bannerRect(window_->size(), scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
+        return;
+    captured_ = false;
     pressedButton_ = buttonAt(runtime_, at, window_->size(), scale);
 }
 
 void PlayLoop::pointerReleased(Vec2 at) {
     const float scale = renderer_->uiScale();
+    const Vec2 size = window_->size();
     if (paused_) {
-        if (pressedResume_ && resumeButtonRect(window_->size(), scale).contains(at))
-            setPaused(false);
+        if (pressedResume_ && resumeButtonRect(size, scale).contains(at)) setPaused(false);
         pressedResume_ = false;
+        return;
+    }
+    const Overlays shown = overlays();
+    if (auto ad = shownAd(); ad && captured_) {
+        // Tapping an ad raises "leaving the application" and opens nothing.
+        if (!interstitialCloseRect(size, scale).contains(at)) ad->tapByUser();
+        else if (shown.closableIn <= 0.0f) ad->closeByUser();
+        return;
+    }
+    if (AdsSdk* ads = runtime_.services().ads; ads && captured_ && shown.bannerHeightDp > 0.0f) {
+        if (auto banner = ads->visibleBanner();
+            banner && bannerRect(size, scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
+            banner->tapByUser();
         return;
     }
     Button* pressed = pressedButton_;
     pressedButton_ = nullptr;
-    if (pressed && buttonAt(runtime_, at, window_->size(), scale) == pressed) {
-        runtime_.reportButtonPressed(pressed->object());
-        pressed->press();
-    }
+    if (pressed && buttonAt(runtime_, at, size, scale) == pressed) pressed->press();
 }
 
 void PlayLoop::setPaused(bool paused) {
@@ -209,6 +263,18 @@ void PlayLoop::takeScreenshots() {
 Overlays PlayLoop::overlays() const {
     Overlays o;
     o.paused = paused_;
+    AdsSdk* ads = runtime_.services().ads;
+    if (!ads) return o;
+    if (auto banner = ads->visibleBanner()) {
+        o.bannerHeightDp = ads->bannerHeightDp();
+        o.bannerAtTop = banner->position() == AdPosition::Top;
+    }
+    if (auto ad = ads->shownAd()) {
+        o.interstitial = true;
+        o.videoInterstitial = isVideo(*ad);
+        double shownFor = ad.get() == adOnScreen_ ? clock_ - adShownAt_ : 0.0;
+        if (o.videoInterstitial) o.closableIn = float(std::max(0.0, kVideoCloseDelay - shownFor));
+    }
     return o;
 }
 

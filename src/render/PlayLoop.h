@@ -10,10 +10,11 @@
 #include "render/InputScript.h"
 #include "render/SdlInput.h"
 #include "render/Window.h"
+#include "engine/core/Runtime.h"
 
 namespace crown::engine {
+class Ad;
 class Button;
-class Runtime;
 }  // namespace crown::engine
 
 namespace crown::render {
@@ -32,7 +33,7 @@ struct PlaySettings {
     float fixedDt = 0.0f;
 };
 
-class PlayLoop {
+class PlayLoop : private engine::Runtime::Observer {
 public:
     PlayLoop(engine::Runtime& runtime, PlaySettings settings);
     ~PlayLoop();
@@ -50,6 +51,10 @@ private:
     void pushScriptedEvents();
     void takeScreenshots();
     Overlays overlays() const;
+    void sceneLoaded(int buildIndex, const std::string& name) override;
+    // The interstitial on screen, or null; it takes every pointer while shown.
+    std::shared_ptr<engine::Ad> shownAd() const;
+    void updateShownAd();
 
     engine::Runtime& runtime_;
     PlaySettings settings_;
@@ -63,7 +68,12 @@ private:
     float scaleBeforePause_ = 1.0f;
     engine::Button* pressedButton_ = nullptr;
     bool pressedResume_ = false;
+    // The pointer went down on the pause panel or an ad: the game does not see it.
+    bool captured_ = false;
     int failures_ = 0;
+    // The interstitial being shown and when it came up (for the close countdown).
+    const engine::Ad* adOnScreen_ = nullptr;
+    double adShownAt_ = 0.0;
 };
 
 }  // namespace crown::render
