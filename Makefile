@@ -13,9 +13,11 @@ build-%: deps
 play: build-release
 	@bash scripts/play
 
-test: build-dev build-asan
+# ThreadSanitizer runs the tests named "Threaded" (code with a second thread).
+test: build-dev build-asan build-tsan
 	ctest --preset dev
 	ctest --preset asan
+	ctest --preset tsan
 
 test-tsan: build-tsan
 	ctest --preset tsan

@@ -1,13 +1,133 @@
-// Placeholder until this command is built: it says so.
+// crownrun sim: runs the game headless at a fixed frame time; see docs/sim.md.
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
 
+#include "app/ButtonClick.h"
 #include "app/Commands.h"
+#include "app/FieldSampler.h"
+#include "app/GameSession.h"
+#include "app/SimOptions.h"
+#include "app/SimTrace.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace crown::app {
 
-int runSim(int, char**) {
-    std::puts("crownrun: this command is not built yet.");
-    return 0;
+namespace {
+
+constexpr int kBadArguments = 2;
+constexpr int kSceneFailed = 3;
+
+int badArguments(const std::string& message) {
+    std::fprintf(stderr, "crownrun sim: %s\nRun 'crownrun sim --help' for the options.\n",
+                 message.c_str());
+    return kBadArguments;
+}
+
+SessionSettings sessionSettings(const SimOptions& options) {
+    SessionSettings s;
+    s.assetDir = options.assets;
+    s.seed = options.seed;
+    if (options.fresh) {
+        s.prefs = SessionSettings::Prefs::Fresh;
+    } else if (options.prefs) {
+        s.prefs = SessionSettings::Prefs::File;
+        s.prefsFile = *options.prefs;
+    }
+    // With a trace the log's lines are in it; without one they go to stderr as they come.
+    s.logToStderr = !options.trace;
+    return s;
+}
+
+}  // namespace
+
+int runSim(int argc, char** argv) {
+    auto parsed = parseSimOptions(argc, argv);
+    if (auto* message = std::get_if<std::string>(&parsed)) return badArguments(*message);
+    SimOptions options = std::get<SimOptions>(std::move(parsed));
+    if (options.help) {
+        std::fputs(simHelp().c_str(), stdout);
+        return 0;
+    }
+    for (const auto& request : options.samples)
+        if (auto problem = checkSample(request); !problem.empty())
+            return badArguments("--sample " + request.text + ": " + problem);
+
+    std::optional<engine::ScriptedInput> input;
+    std::vector<ClickRequest> clicks = options.clicks;
+    if (options.input) {
+        engine::AssetError error;
+        auto document = engine::readJsonFile(*options.input, options.input->string(), error);
+        std::string problem;
+        if (document) input = engine::ScriptedInput::fromJson(*document, problem);
+        if (!document) return badArguments("--input " + error.text());
+        if (!input) return badArguments("--input " + options.input->string() + ": " + problem);
+        for (auto& click : input->clicks()) clicks.push_back({click.path, click.t});
+    }
+    std::stable_sort(clicks.begin(), clicks.end(),
+                     [](const ClickRequest& a, const ClickRequest& b) { return a.at < b.at; });
+
+    GameSession session(sessionSettings(options));
+    if (auto& error = session.buildListError(); error && !options.scene) {
+        std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
+        return kSceneFailed;
+    }
+    int first = options.level;
+    if (options.scene) {
+        session.assets().replaceScene(1, *options.scene);
+        first = 1;
+    }
+    if (first >= session.assets().sceneCount())
+        return badArguments("no scene with build index " + std::to_string(first) +
+                            " (the build has " + std::to_string(session.assets().sceneCount()) +
+                            ")");
+    if (input) session.input().setBackend(&*input);
+
+    std::ofstream file;
+    std::ostream* out = nullptr;
+    if (options.trace) {
+        if (*options.trace == "-") {
+            out = &std::cout;
+        } else {
+            file.open(*options.trace, std::ios::binary | std::ios::trunc);
+            if (!file) return badArguments("--trace " + *options.trace + ": cannot write the file");
+            out = &file;
+        }
+    }
+
+    engine::Runtime& runtime = session.runtime();
+    int exitCode = 0;
+    {
+        SimTrace trace(runtime, session.assets(), session.preferences(), out);
+        runtime.loadScene(first);
+        size_t nextClick = 0;
+        const long long frames = options.frameCount();
+        std::string reason = options.frames ? "frames" : "seconds";
+        for (long long f = 1; f <= frames; ++f) {
+            runtime.frame(options.dt);
+            if (auto& error = session.assets().lastLoadError()) {
+                std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
+                reason = "scene failed to load";
+                exitCode = kSceneFailed;
+                break;
+            }
+            // Clicks land between frames, once game time has reached them.
+            for (;
+                 nextClick < clicks.size() && clicks[nextClick].at <= runtime.time().time() + 1e-6;
+                 ++nextClick)
+                if (auto problem = clickButton(runtime, clicks[nextClick].path); !problem.empty())
+                    runtime.log().warning("cannot click: " + problem);
+            if (f % options.sampleEvery == 0) trace.sample(options.samples);
+        }
+        trace.end(reason);
+        if (!options.trace) std::fputs(trace.summary().c_str(), stdout);
+    }
+    if (input) session.input().setBackend(nullptr);
+    return exitCode;
 }
 
 }  // namespace crown::app

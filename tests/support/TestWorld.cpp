@@ -5,7 +5,7 @@
 namespace crown::test {
 
 TestWorld::TestWorld(std::uint64_t seed)
-    : random(seed), runtime(Services{&log, &random, &preferences, &urls, nullptr}) {
+    : random(seed), runtime(Services{&log, &random, &preferences, &urls, &ads}) {
     sink_ = log.addSink([this](const LogRecord& r) { lines.push_back(r); });
     addStandardSystems(runtime);
 }
@@ -21,7 +21,10 @@ SceneObject& TestWorld::create(std::string name, Vec3 position, Transform* paren
 }
 
 void TestWorld::frames(int count, float dt) {
-    for (int i = 0; i < count; ++i) runtime.frame(dt);
+    for (int i = 0; i < count; ++i) {
+        runtime.frame(dt);
+        ads.advance(dt);
+    }
 }
 
 void TestWorld::seconds(float seconds, float dt) {

@@ -1,6 +1,7 @@
 #pragma once
 // A runtime for tests: in-memory preferences, a captured log, a recording URL
-// opener and a seeded generator. Create objects in code, then step frames.
+// opener, a seeded generator and an ads SDK on a manual clock that each frame
+// moves on. Create objects in code, then step frames.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/services/ads/AdsSdk.h"
 
 namespace crown::test {
 
@@ -26,6 +28,7 @@ public:
     Random random;
     MemoryPreferences preferences;
     RecordingUrlOpener urls{log};
+    AdsSdk ads{AdsSettings{.manualClock = true}};
     Runtime runtime;
     std::vector<LogRecord> lines;  // everything logged, in order
 

@@ -13,7 +13,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/LayerMask.h"
 
 namespace crown::engine {
 
@@ -92,32 +91,6 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string decode(const Json& j, E& out, ResolveContext&) {
         if (!j.is_number_integer()) return expected("an integer", j);
         out = static_cast<E>(j.get<long long>());
-        return {};
-    }
-};
-
-// Layer masks: the 32-bit mask as an integer, or a list of layer numbers.
-template <>
-struct FieldCodec<LayerMask> {
-    static const char* kind() { return "layermask"; }
-    static Json encode(LayerMask m) { return m.bits; }
-    static std::string decode(const Json& j, LayerMask& out, ResolveContext&) {
-        const char* what = "a layer mask (an integer, or a list of layers 0 to 31)";
-        if (j.is_number_integer()) {
-            auto v = j.get<long long>();
-            if (v < 0 || v > 0xffffffffll) return expected(what, j);
-            out = LayerMask{static_cast<std::uint32_t>(v)};
-            return {};
-        }
-        if (!j.is_array()) return expected(what, j);
-        LayerMask mask;
-        for (const Json& layer : j) {
-            if (!layer.is_number_integer()) return expected(what, j);
-            auto v = layer.get<long long>();
-            if (v < 0 || v > 31) return expected(what, j);
-            mask = mask | LayerMask::of(static_cast<int>(v));
-        }
-        out = mask;
         return {};
     }
 };

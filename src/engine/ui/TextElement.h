@@ -2,6 +2,7 @@
 // On-screen text, laid out by anchor and offset; the renderer draws it.
 #include <string>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/Component.h"
 
 namespace crown::engine {
@@ -30,6 +31,25 @@ public:
 private:
     friend void describe(Schema<TextElement>&);
     std::string text_;
+};
+
+// In a scene: {"anchor": [0.5, 1], "offset": [0, -80], "size": [400, 120]};
+// keys left out keep their defaults.
+template <>
+struct FieldCodec<ScreenLayout> {
+    static const char* kind() { return "layout"; }
+    static Json encode(const ScreenLayout& l);
+    static std::string decode(const Json& j, ScreenLayout& out, ResolveContext& ctx);
+};
+
+// Colours: [r, g, b, a].
+template <>
+struct FieldCodec<Vec4> {
+    static const char* kind() { return "vector4"; }
+    static Json encode(Vec4 v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static std::string decode(const Json& j, Vec4& out, ResolveContext&) {
+        return detail::decodeFloats<4>(j, &out.x, "an array of 4 numbers");
+    }
 };
 
 }  // namespace crown::engine

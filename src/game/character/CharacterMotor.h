@@ -93,8 +93,7 @@ private:
 
 template <class T>
 void CharacterMotor::describeMotor(engine::Schema<T>& s) {
-    using engine::LayerMask;
-    s.template setting<LayerMask>("groundLayers", &CharacterMotor::groundLayers);
+    // groundLayers joins these once layer masks have their scene codec.
     s.template setting<float>("m_MovingTurnSpeed", &CharacterMotor::m_MovingTurnSpeed);
     s.template setting<float>("m_StationaryTurnSpeed", &CharacterMotor::m_StationaryTurnSpeed);
     s.template setting<float>("m_JumpPower", &CharacterMotor::m_JumpPower);

@@ -68,6 +68,14 @@ void Platform::destroy(SceneObject& object) const {
     runtime_.destroy(object);
 }
 
+void Platform::destroyImmediate(SceneObject& object) const {
+    runtime_.destroyImmediate(object);
+}
+
+void Platform::keepAcrossLoads(SceneObject& object) const {
+    runtime_.keepAcrossLoads(object);
+}
+
 void Platform::info(std::string_view text, const SceneObject* context) const {
     runtime_.log().info(text, context ? context->path() : std::string());
 }
@@ -90,6 +98,14 @@ Random& Platform::random() const {
 
 void Platform::openUrl(std::string_view url) const {
     runtime_.urls().open(url);
+}
+
+Log& Platform::log() const {
+    return runtime_.log();
+}
+
+AdsSdk* Platform::ads() const {
+    return runtime_.services().ads;
 }
 
 }  // namespace crown::game

@@ -12,7 +12,9 @@
 #include "engine/physics/PhysicsTypes.h"
 
 namespace crown::engine {
+class AdsSdk;
 class Camera;
+class Log;
 class Component;
 class Prefab;
 class Random;
@@ -60,6 +62,9 @@ public:
                                      engine::Quat rotation) const;
     // Removes an object at the end of the frame.
     void destroy(engine::SceneObject& object) const;
+    // Destroys the object, its children and their components within the call.
+    void destroyImmediate(engine::SceneObject& object) const;
+    void keepAcrossLoads(engine::SceneObject& object) const;
 
     // --- services ---
     // Log lines about a scene object carry its path as context.
@@ -69,6 +74,10 @@ public:
     void setInt(std::string_view key, int value) const;
     engine::Random& random() const;
     void openUrl(std::string_view url) const;
+    // The log itself, for code that writes from another thread (it is thread-safe).
+    engine::Log& log() const;
+    // The ads SDK, or null where the runtime has none.
+    engine::AdsSdk* ads() const;
 
 private:
     engine::Runtime& runtime_;

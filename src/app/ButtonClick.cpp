@@ -1,0 +1,20 @@
+#include "app/ButtonClick.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+
+namespace crown::app {
+
+std::string clickButton(engine::Runtime& runtime, const std::string& path) {
+    engine::SceneObject* object = runtime.find(path);
+    if (!object) return "no object at path \"" + path + "\"";
+    auto* button = object->get<engine::Button>();
+    if (!button) return "\"" + path + "\" has no Button";
+    if (!object->activeInHierarchy()) return "the button \"" + path + "\" is not shown";
+    runtime.reportButtonPressed(*object);
+    for (const auto& binding : button->onClick) binding.invoke(runtime.log());
+    return {};
+}
+
+}  // namespace crown::app

@@ -1,0 +1,72 @@
+#include "app/GameSession.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/StandardSystems.h"
+#include "engine/input/Input.h"
+
+namespace crown::app {
+
+using namespace crown::engine;
+namespace fs = std::filesystem;
+
+namespace {
+Random makeRandom(const std::optional<std::uint64_t>& seed) {
+    return seed ? Random(*seed) : Random();
+}
+
+// A new private directory under the system's temporary directory.
+fs::path makeTemporaryDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "crownrun-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+}  // namespace
+
+GameSession::GameSession(const SessionSettings& settings)
+    : log_(settings.logToStderr), random_(makeRandom(settings.seed)), assets_(settings.assetDir) {
+    fs::path prefsFile;
+    switch (settings.prefs) {
+        case SessionSettings::Prefs::UserFile:
+            prefsFile = FilePreferences::defaultFile();
+            break;
+        case SessionSettings::Prefs::File:
+            prefsFile = settings.prefsFile;
+            break;
+        case SessionSettings::Prefs::Fresh:
+            freshDir_ = makeTemporaryDirectory();
+            if (!freshDir_.empty()) prefsFile = freshDir_ / "prefs.json";
+            break;
+    }
+    if (prefsFile.empty()) {
+        log_.warning("no directory for a fresh preference file; preferences stay in memory");
+        preferences_ = std::make_unique<MemoryPreferences>();
+    } else {
+        preferences_ = std::make_unique<FilePreferences>(prefsFile, log_);
+    }
+    if (settings.openUrls) {
+        urls_ = std::make_unique<SystemUrlOpener>(log_);
+    } else {
+        urls_ = std::make_unique<RecordingUrlOpener>(log_);
+    }
+    buildListError_ = assets_.readBuildList();
+    runtime_ = std::make_unique<Runtime>(
+        Services{&log_, &random_, preferences_.get(), urls_.get(), nullptr});
+    addStandardSystems(*runtime_);
+    runtime_->setSceneSource(&assets_);
+}
+
+GameSession::~GameSession() {
+    runtime_.reset();
+    if (!freshDir_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(freshDir_, ignored);
+    }
+}
+
+Input& GameSession::input() {
+    return *runtime_->system<Input>();
+}
+
+}  // namespace crown::app

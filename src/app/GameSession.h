@@ -1,0 +1,64 @@
+#pragma once
+// What a run of the game needs, set up once for `play` and `sim`: the
+// services, a runtime with the standard systems, and the assets as its scene
+// source. The session owns them all and tears them down in order.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/Random.h"
+#include "engine/services/UrlOpener.h"
+
+namespace crown::engine {
+class Input;
+}
+
+namespace crown::app {
+
+struct SessionSettings {
+    std::filesystem::path assetDir = CROWN_ASSET_DIR;
+    std::optional<std::uint64_t> seed;  // from entropy when empty
+    enum class Prefs {
+        UserFile,  // $XDG_CONFIG_HOME/crownrun/prefs.json (else ~/.config/...)
+        File,      // prefsFile
+        Fresh,     // an empty file in a temporary directory, removed afterwards
+    } prefs = Prefs::UserFile;
+    std::filesystem::path prefsFile;
+    bool openUrls = false;  // false: web addresses are logged, not opened
+    bool logToStderr = true;
+};
+
+class GameSession {
+public:
+    explicit GameSession(const SessionSettings& settings);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // What was wrong with build.json, if anything (the build list is then empty).
+    const std::optional<engine::AssetError>& buildListError() const { return buildListError_; }
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::AssetLibrary& assets() { return assets_; }
+    engine::Log& log() { return log_; }
+    engine::Random& random() { return random_; }
+    engine::Preferences& preferences() { return *preferences_; }
+    engine::Input& input();
+
+private:
+    std::filesystem::path freshDir_;
+    engine::Log log_;
+    engine::Random random_;
+    std::unique_ptr<engine::Preferences> preferences_;
+    std::unique_ptr<engine::UrlOpener> urls_;
+    engine::AssetLibrary assets_;
+    std::optional<engine::AssetError> buildListError_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace crown::app

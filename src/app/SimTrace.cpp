@@ -1,0 +1,220 @@
+#include "app/SimTrace.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "app/FieldSampler.h"
+#include "app/SimOptions.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/Preferences.h"
+
+namespace crown::app {
+
+using namespace crown::engine;
+
+namespace {
+
+// The engine's numbers are 32-bit floats: the shortest text that reads back
+// as the same float is exact and stable ("0.1", not "0.10000000149011612").
+void appendFloat(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    out.append(buffer, result.ptr);
+}
+
+template <class J>
+void appendJson(std::string& out, const J& value) {
+    if (value.is_number_float()) {
+        appendFloat(out, value.template get<double>());
+    } else if (value.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const auto& item : value) {
+            if (!first) out += ',';
+            first = false;
+            appendJson(out, item);
+        }
+        out += ']';
+    } else if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            out += J(it.key()).dump();
+            out += ':';
+            appendJson(out, it.value());
+        }
+        out += '}';
+    } else {
+        out += value.dump();
+    }
+}
+
+std::string seconds(double t) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f s", t);
+    return buffer;
+}
+
+}  // namespace
+
+SimTrace::SimTrace(Runtime& runtime, AssetLibrary& assets, Preferences& prefs, std::ostream* out)
+    : runtime_(runtime), assets_(assets), prefs_(prefs), out_(out) {
+    runtime_.addObserver(this);
+    sink_ = runtime_.log().addSink([this](const LogRecord& line) { logged(line); });
+    prefs_.setListener([this](const std::string& key, int value) {
+        drainLog();
+        prefsWritten_.push_back({now(), key + " = " + std::to_string(value)});
+        Record r = record("pref");
+        r["key"] = key;
+        r["value"] = value;
+        write(r);
+    });
+}
+
+SimTrace::~SimTrace() {
+    prefs_.setListener(nullptr);
+    runtime_.log().removeSink(sink_);
+    runtime_.removeObserver(this);
+}
+
+double SimTrace::now() const {
+    return runtime_.time().time();
+}
+
+SimTrace::Record SimTrace::record(const char* type) const {
+    Record r;
+    r["t"] = now();
+    r["frame"] = runtime_.time().frameCount();
+    r["type"] = type;
+    return r;
+}
+
+void SimTrace::write(const Record& record) {
+    if (!out_) return;
+    std::string line;
+    appendJson(line, record);
+    line += '\n';
+    out_->write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+void SimTrace::logged(const LogRecord& line) {
+    if (std::this_thread::get_id() != mainThread_) {
+        std::lock_guard lock(pendingMutex_);
+        pending_.push_back(line);
+        return;
+    }
+    drainLog();
+    if (line.level == LogLevel::Warning) warnings_.push_back(line.text);
+    Record r = record("log");
+    r["level"] = line.level == LogLevel::Warning ? "warning" : "info";
+    r["text"] = line.text;
+    if (!line.context.empty()) r["object"] = line.context;
+    write(r);
+}
+
+// Lines logged on another thread (the ads stand-in's notifications) join the
+// trace at the next event on the main thread, so records never interleave.
+void SimTrace::drainLog() {
+    std::vector<LogRecord> lines;
+    {
+        std::lock_guard lock(pendingMutex_);
+        lines.swap(pending_);
+    }
+    for (auto& line : lines) {
+        if (line.level == LogLevel::Warning) warnings_.push_back(line.text);
+        Record r = record("log");
+        r["level"] = line.level == LogLevel::Warning ? "warning" : "info";
+        r["text"] = line.text;
+        if (!line.context.empty()) r["object"] = line.context;
+        write(r);
+    }
+}
+
+void SimTrace::activeFlagChanged(SceneObject& object, bool value) {
+    drainLog();
+    if (value) shown_.push_back({now(), object.path()});
+    Record r = record("active");
+    r["path"] = object.path();
+    r["value"] = value;
+    write(r);
+}
+
+void SimTrace::sceneLoaded(int buildIndex, const std::string& name) {
+    drainLog();
+    Record r = record("scene");
+    r["buildIndex"] = buildIndex;
+    r["name"] = name;
+    if (const auto& error = assets_.lastLoadError()) {
+        r["error"] = error->text();
+    } else {
+        scenes_.push_back({now(), std::to_string(buildIndex) + " \"" + name + "\""});
+    }
+    write(r);
+}
+
+void SimTrace::textChanged(SceneObject& object, const std::string& text) {
+    drainLog();
+    Record r = record("text");
+    r["path"] = object.path();
+    r["text"] = text;
+    write(r);
+}
+
+void SimTrace::buttonPressed(SceneObject& object) {
+    drainLog();
+    clicks_.push_back({now(), object.path()});
+    Record r = record("click");
+    r["path"] = object.path();
+    write(r);
+}
+
+void SimTrace::frameEnded() {
+    drainLog();
+}
+
+void SimTrace::sample(const std::vector<SampleRequest>& requests) {
+    if (requests.empty()) return;
+    drainLog();
+    Record r = record("sample");
+    Record values = Record::object();
+    for (const auto& request : requests) values[request.text] = readSample(runtime_, request);
+    r["values"] = std::move(values);
+    write(r);
+}
+
+void SimTrace::end(const std::string& reason) {
+    drainLog();
+    endReason_ = reason;
+    Record r = record("end");
+    r["reason"] = reason;
+    write(r);
+    if (out_) out_->flush();
+}
+
+std::string SimTrace::summary() const {
+    std::string text = "crownrun sim: " + std::to_string(runtime_.time().frameCount()) +
+                       " frames, " + seconds(now()) + " of game time (" + endReason_ + ")\n";
+    auto list = [&](const char* title, const std::vector<Moment>& moments) {
+        text += std::string(title) + ":";
+        if (moments.empty()) text += " none";
+        text += "\n";
+        for (auto& m : moments) text += "  " + m.text + " at " + seconds(m.t) + "\n";
+    };
+    list("scenes loaded", scenes_);
+    list("objects shown", shown_);
+    list("buttons pressed", clicks_);
+    list("preferences written", prefsWritten_);
+    text += "warnings: " + std::to_string(warnings_.size()) + "\n";
+    for (auto& w : warnings_) text += "  " + w + "\n";
+    return text;
+}
+
+}  // namespace crown::app

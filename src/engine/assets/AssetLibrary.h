@@ -1,0 +1,62 @@
+#pragma once
+// The game's assets in one directory: build.json (the scenes in build order),
+// the scene files it lists and the prefabs under prefabs/, found by name
+// ("Ball" is prefabs/Ball.json). It is the runtime's scene source and the
+// catalog that prefab references resolve against.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/JsonPrefab.h"
+#include "engine/core/SceneSource.h"
+
+namespace crown::engine {
+
+class AssetLibrary : public SceneSource, public PrefabCatalog {
+public:
+    explicit AssetLibrary(std::filesystem::path root);
+    const std::filesystem::path& root() const { return root_; }
+
+    // Reads build.json; on an error the build list stays empty.
+    std::optional<AssetError> readBuildList();
+    // Plays `file` as build index `index`, growing the list if it is shorter.
+    void replaceScene(int index, std::filesystem::path file);
+
+    int sceneCount() const override { return static_cast<int>(scenes_.size()); }
+    std::string sceneName(int buildIndex) const override;
+    // On an error, logs a warning naming the file and the place and creates nothing.
+    bool load(Runtime& runtime, int buildIndex) override;
+    // Why the last load failed; empty after a load that worked.
+    const std::optional<AssetError>& lastLoadError() const { return lastLoadError_; }
+
+    std::shared_ptr<const JsonPrefab> findPrefab(std::string_view name, AssetError& error) override;
+
+    // Checks every asset without loading anything into a live runtime: the
+    // build list, each scene it lists, every prefab, and every other JSON file
+    // (by its registered check, or at least that it parses).
+    std::vector<AssetError> checkAll();
+
+private:
+    struct SceneEntry {
+        std::string name;
+        std::filesystem::path file;
+        std::string shownAs;
+    };
+    struct PrefabEntry {
+        std::shared_ptr<JsonPrefab> prefab;
+        std::optional<AssetError> error;
+    };
+    const Json* sceneDocument(int buildIndex, AssetError& error);
+
+    std::filesystem::path root_;
+    std::vector<SceneEntry> scenes_;
+    std::map<std::filesystem::path, Json> documents_;  // parsed scene files
+    std::map<std::string, PrefabEntry, std::less<>> prefabs_;
+    std::optional<AssetError> lastLoadError_;
+};
+
+}  // namespace crown::engine

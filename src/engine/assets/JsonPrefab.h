@@ -1,0 +1,51 @@
+#pragma once
+// A prefab read from a JSON file: one object description (with children) that
+// can be copied into a scene any number of times, by Runtime::instantiate or
+// as a prefab instance inside a scene file.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/core/Prefab.h"
+
+namespace crown::engine {
+
+class JsonPrefab;
+
+// Where prefabs are found by name while scenes and prefabs are built.
+class PrefabCatalog {
+public:
+    virtual ~PrefabCatalog() = default;
+    // The prefab, read and checked; null with `error` set when it is missing or broken.
+    virtual std::shared_ptr<const JsonPrefab> findPrefab(std::string_view name,
+                                                         AssetError& error) = 0;
+};
+
+class JsonPrefab : public Prefab, public std::enable_shared_from_this<JsonPrefab> {
+public:
+    // `file` is how errors name the prefab's file; `catalog` resolves the
+    // prefabs it refers to and must outlive it.
+    JsonPrefab(std::string name, std::string file, Json root, PrefabCatalog& catalog);
+
+    // Builds one copy; on an error it logs it, creates nothing and returns null.
+    SceneObject* build(Runtime& runtime, Transform* parent) const override;
+    std::string name() const override { return name_; }
+
+    const std::string& file() const { return file_; }
+    const Json& root() const { return root_; }
+    PrefabCatalog& catalog() const { return catalog_; }
+
+    // Builds a copy into a scratch runtime and throws it away: every error a
+    // real build could meet, found without touching a live scene.
+    std::optional<AssetError> check() const;
+
+private:
+    std::string name_;
+    std::string file_;
+    Json root_;
+    PrefabCatalog& catalog_;
+};
+
+}  // namespace crown::engine

@@ -1,0 +1,39 @@
+#pragma once
+// Creates scene objects from their JSON descriptions (see docs/scene-format.md).
+//
+// A build creates every object and component first, inside a runtime batch so
+// that no awake runs yet, then applies the settings (references need their
+// targets to exist). On any error it destroys everything it created before the
+// batch closes: nothing of a broken scene or prefab remains and no component
+// of it ever wakes.
+#include <optional>
+#include <string>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/FieldCodec.h"
+
+namespace crown::engine {
+
+class JsonPrefab;
+class PrefabCatalog;
+class Runtime;
+
+class SceneBuilder {
+public:
+    SceneBuilder(Runtime& runtime, PrefabCatalog& catalog) : runtime_(runtime), catalog_(catalog) {}
+
+    // Creates the objects of a scene document; `file` names it in errors.
+    // With keep false the objects are destroyed again before any awake runs.
+    std::optional<AssetError> buildScene(const Json& scene, const std::string& file,
+                                         bool keep = true);
+
+    // Creates one copy of a prefab under `parent` (null: at the top of the scene).
+    SceneObject* buildPrefab(const JsonPrefab& prefab, Transform* parent, AssetError& error,
+                             bool keep = true);
+
+private:
+    Runtime& runtime_;
+    PrefabCatalog& catalog_;
+};
+
+}  // namespace crown::engine

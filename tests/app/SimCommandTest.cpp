@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/ButtonClick.h"
+#include "app/Commands.h"
+#include "engine/assets/Registry.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/Random.h"
+#include "engine/ui/Button.h"
+#include "support/TempAssets.h"
+#include "support/TestWorld.h"
+
+namespace crown::test {
+
+// Logs when it starts (with a random roll, so the seed shows in the trace),
+// then after 0.05 s of updates hides its panel and writes a preference.
+class TraceProbe : public Component {
+public:
+    Ref<SceneObject> panel;
+    float elapsed = 0.0f;
+    void hide() {
+        if (panel) panel->setActive(false);
+    }
+
+protected:
+    void start() override {
+        runtime().log().info("probe started");
+        runtime().log().info("roll " + std::to_string(runtime().random().range(0, 1000)));
+    }
+    void update() override {
+        const bool before = elapsed >= 0.05f;
+        elapsed += runtime().time().deltaTime();
+        if (before || elapsed < 0.05f) return;
+        hide();
+        runtime().preferences().setInt("levelReached", 3);
+    }
+};
+
+void describe(Schema<TraceProbe>& s) {
+    s.setting("panel", &TraceProbe::panel).state("elapsed", &TraceProbe::elapsed);
+    s.operation("hide", &TraceProbe::hide);
+}
+CROWN_COMPONENT(TraceProbe);
+
+namespace {
+
+int sim(std::vector<std::string> args) {
+    args.insert(args.begin(), "sim");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::runSim(static_cast<int>(argv.size()), argv.data());
+}
+
+class SimCommand : public ::testing::Test {
+protected:
+    SimCommand() {
+        assets.write("build.json", R"({"scenes": ["start.json", "broken.json"]})");
+        assets.write("start.json", R"({"objects": [
+            {"name": "Probe", "components": [{"type": "TraceProbe", "panel": "Canvas/Panel"}]},
+            {"name": "Canvas", "children": [{"name": "Panel"}]}]})");
+        assets.write("broken.json", R"({"objects": [{"name": "A", "tag": 4}]})");
+    }
+    std::vector<std::string> traced(std::vector<std::string> extra) {
+        std::vector<std::string> args{"--assets", assets.dir().string(), "--fresh", "--trace",
+                                      (assets.dir() / "trace.jsonl").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    TempAssets assets;
+};
+
+TEST_F(SimCommand, TracesEveryEventOfASmallSceneRecordByRecord) {
+    ASSERT_EQ(sim(traced({"--frames", "4", "--dt", "0.025", "--seed", "7", "--sample",
+                          "Probe:TraceProbe.elapsed,Canvas/Panel:SceneObject.active", "--sample",
+                          "Probe:Transform.position", "--sample-every", "2"})),
+              0);
+    const std::string roll = std::to_string(Random(7).range(0, 1000));
+    const std::string expected =
+        R"({"t":0.025,"frame":1,"type":"scene","buildIndex":0,"name":"start"})"
+        "\n"
+        R"({"t":0.025,"frame":1,"type":"log","level":"info","text":"probe started"})"
+        "\n"
+        R"({"t":0.025,"frame":1,"type":"log","level":"info","text":"roll )" +
+        roll +
+        "\"}\n"
+        R"({"t":0.05,"frame":2,"type":"active","path":"Canvas/Panel","value":false})"
+        "\n"
+        R"({"t":0.05,"frame":2,"type":"pref","key":"levelReached","value":3})"
+        "\n"
+        R"({"t":0.05,"frame":2,"type":"sample","values":{"Probe:TraceProbe.elapsed":0.05,"Canvas/Panel:SceneObject.active":false,"Probe:Transform.position":[0,0,0]}})"
+        "\n"
+        R"({"t":0.1,"frame":4,"type":"sample","values":{"Probe:TraceProbe.elapsed":0.1,"Canvas/Panel:SceneObject.active":false,"Probe:Transform.position":[0,0,0]}})"
+        "\n"
+        R"({"t":0.1,"frame":4,"type":"end","reason":"frames"})"
+        "\n";
+    EXPECT_EQ(assets.read("trace.jsonl"), expected);
+}
+
+TEST_F(SimCommand, TheSameArgumentsAndSeedGiveTheSameBytes) {
+    auto args =
+        traced({"--seconds", "0.5", "--seed", "42", "--sample", "Probe:TraceProbe.elapsed"});
+    ASSERT_EQ(sim(args), 0);
+    const std::string first = assets.read("trace.jsonl");
+    ASSERT_EQ(sim(args), 0);
+    EXPECT_EQ(assets.read("trace.jsonl"), first);
+    EXPECT_NE(first.find("\"frame\":30,\"type\":\"end\""), std::string::npos);
+}
+
+TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
+    const std::string dir = assets.dir().string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--assets", dir, "--frames", "2", "--fresh"}, 0},
+        {{"--assets", dir, "--frames", "two"}, 2},
+        {{"--assets", dir, "--wobble"}, 2},
+        {{"--assets", dir, "--frames", "2", "--seconds", "1"}, 2},
+        {{"--assets", dir, "--level", "9"}, 2},
+        {{"--assets", dir, "--sample", "Probe:TraceProbe.speed"}, 2},
+        {{"--assets", dir, "--click", "Canvas/Button"}, 2},
+        {{"--assets", dir, "--input", dir + "/missing.json"}, 2},
+        {{"--assets", dir, "--fresh", "--level", "1"}, 3},
+        {{"--assets", dir, "--fresh", "--scene", dir + "/broken.json"}, 3},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        EXPECT_EQ(sim(c.args), c.code) << line;
+    }
+}
+
+TEST(ButtonClick, PressesAShownButtonsBoundOperationsAndReportsIt) {
+    TestWorld world;
+    SceneObject& panel = world.create("Panel");
+    SceneObject& target = world.create("Target");
+    auto& probe = target.add<TraceProbe>();
+    probe.panel = panel.ref();
+    SceneObject& button = world.create("Button", Vec3(0.0f), &panel.transform());
+    button.add<Button>().onClick.push_back({target.ref(), "TraceProbe", "hide"});
+
+    struct Presses : Runtime::Observer {
+        std::vector<std::string> paths;
+        void buttonPressed(SceneObject& o) override { paths.push_back(o.path()); }
+    } presses;
+    world.runtime.addObserver(&presses);
+    EXPECT_EQ(app::clickButton(world.runtime, "Panel/Nope"), "no object at path \"Panel/Nope\"");
+    EXPECT_EQ(app::clickButton(world.runtime, "Target"), "\"Target\" has no Button");
+    EXPECT_EQ(app::clickButton(world.runtime, "Panel/Button"), "");
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(app::clickButton(world.runtime, "Panel/Button"),
+              "the button \"Panel/Button\" is not shown");
+    EXPECT_EQ(presses.paths, std::vector<std::string>{"Panel/Button"});
+    world.runtime.removeObserver(&presses);
+}
+
+}  // namespace
+}  // namespace crown::test

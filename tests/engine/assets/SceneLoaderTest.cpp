@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/SceneBuilder.h"
+#include "support/TempAssets.h"
+#include "support/TestWorld.h"
+
+namespace crown::test {
+
+// A component with a setting of every kind a scene can write.
+class LoaderProbe : public Component {
+public:
+    static inline int awakes = 0;
+    float delay = 1.0f;
+    int count = 7;
+    bool flag = false;
+    std::string label = "default";
+    Vec3 offset{0.0f};
+    Quat turn = identityRotation();
+    Ref<SceneObject> target;
+    Ref<Transform> anchor;
+    Ref<LoaderProbe> peer;
+    std::vector<Ref<SceneObject>> points;
+    PrefabRef spawn;
+    std::string targetAtAwake;  // what awake saw: references are set before it runs
+
+protected:
+    void awake() override {
+        ++awakes;
+        targetAtAwake = target ? target->path() : "";
+    }
+};
+
+// Needs a LoaderProbe on its object; the scene may list that one too.
+class NeedsProbe : public Component {
+public:
+    using Requires = std::tuple<LoaderProbe>;
+};
+
+void describe(Schema<LoaderProbe>& s) {
+    s.setting("delay", &LoaderProbe::delay)
+        .setting("count", &LoaderProbe::count)
+        .setting("flag", &LoaderProbe::flag)
+        .setting("label", &LoaderProbe::label)
+        .setting("offset", &LoaderProbe::offset)
+        .setting("turn", &LoaderProbe::turn)
+        .setting("target", &LoaderProbe::target)
+        .setting("anchor", &LoaderProbe::anchor)
+        .setting("peer", &LoaderProbe::peer)
+        .setting("points", &LoaderProbe::points)
+        .setting("spawn", &LoaderProbe::spawn)
+        .state("targetAtAwake", &LoaderProbe::targetAtAwake);
+}
+CROWN_COMPONENT(LoaderProbe);
+CROWN_COMPONENT(NeedsProbe);
+
+namespace {
+
+// prefabs/Crate.json: a root with a probe, and a lid whose probe points back
+// at the crate's own root (a path inside the prefab).
+constexpr const char* kCrate = R"({
+  "name": "Crate", "tag": "crate",
+  "components": [{"type": "LoaderProbe", "delay": 2.5, "label": "crate"}],
+  "children": [
+    {"name": "Lid", "transform": {"position": [0, 1, 0]},
+     "components": [{"type": "LoaderProbe", "target": "Crate", "anchor": "Crate/Lid"}]}
+  ]
+})";
+
+class SceneLoader : public ::testing::Test {
+protected:
+    SceneLoader() {
+        assets.write("prefabs/Crate.json", kCrate);
+        assets.write(
+            "prefabs/Broken.json",
+            R"({"name": "Broken", "components": [{"type": "LoaderProbe", "delay": true}]})");
+        assets.write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
+        LoaderProbe::awakes = 0;
+    }
+
+    // Builds a scene from text as the file "levels/t.json"; returns the error text, or empty.
+    std::string build(std::string_view text) {
+        AssetError error;
+        auto document = parseJson(text, "levels/t.json", error);
+        if (!document) return error.text();
+        auto problem = SceneBuilder(world.runtime, library).buildScene(*document, "levels/t.json");
+        return problem ? problem->text() : "";
+    }
+
+    LoaderProbe& probe(std::string_view path) {
+        SceneObject* o = world.runtime.find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o->get<LoaderProbe>();
+    }
+
+    TempAssets assets;
+    AssetLibrary library{assets.dir()};
+    TestWorld world;
+};
+
+TEST_F(SceneLoader, CreatesObjectsWithEverySettingKindAndReferencesByPath) {
+    ASSERT_EQ(build(R"({"objects": [
+      {"name": "Goal", "tag": "won", "layer": 8, "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+       "children": [{"name": "Flag", "active": false, "components": [{"type": "LoaderProbe"}]}]},
+      {"name": "Runner", "components": [
+        {"type": "LoaderProbe", "delay": 0.5, "count": -3, "flag": true, "label": "fast",
+         "offset": [1, 0, -1], "turn": [0, 180, 0], "target": "Goal", "anchor": "Goal/Flag",
+         "peer": "Goal/Flag", "points": ["Goal", "Goal/Flag", null], "spawn": "Crate"}]}
+    ]})"),
+              "");
+    SceneObject& goal = *world.runtime.find("Goal");
+    EXPECT_EQ(goal.tag(), "won");
+    EXPECT_EQ(goal.layer(), 8);
+    EXPECT_NEAR(glm::distance(goal.transform().forward(), Vec3(1, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_EQ(goal.transform().localScale(), Vec3(2.0f));
+    SceneObject& flag = *world.runtime.find("Goal/Flag");
+    EXPECT_FALSE(flag.activeSelf());
+
+    LoaderProbe& p = probe("Runner");
+    EXPECT_EQ(p.delay, 0.5f);
+    EXPECT_EQ(p.count, -3);
+    EXPECT_TRUE(p.flag);
+    EXPECT_EQ(p.label, "fast");
+    EXPECT_EQ(p.offset, Vec3(1, 0, -1));
+    EXPECT_NEAR(glm::distance(p.turn * Vec3(0, 0, 1), Vec3(0, 0, -1)), 0.0f, 1e-5f);
+    EXPECT_EQ(p.target.get(), &goal);
+    EXPECT_EQ(p.anchor.get(), &flag.transform());
+    EXPECT_EQ(p.peer.get(), flag.get<LoaderProbe>());
+    ASSERT_EQ(p.points.size(), 3u);
+    EXPECT_EQ(p.points[1].get(), &flag);
+    EXPECT_TRUE(p.points[2].empty());
+    ASSERT_TRUE(p.spawn);
+    EXPECT_EQ(p.spawn->name(), "Crate");
+    // Awake ran after every setting was applied, and not on the inactive flag.
+    EXPECT_EQ(p.targetAtAwake, "Goal");
+    EXPECT_EQ(LoaderProbe::awakes, 1);
+    EXPECT_EQ(probe("Goal/Flag").delay, 1.0f);  // unset settings keep their defaults
+}
+
+TEST_F(SceneLoader, AComponentTheSceneListsIsTheOneARequirementAdded) {
+    ASSERT_EQ(build(R"({"objects": [{"name": "A", "components": [
+      {"type": "NeedsProbe"}, {"type": "LoaderProbe", "delay": 5}]}]})"),
+              "");
+    SceneObject& a = *world.runtime.find("A");
+    ASSERT_EQ(a.components().size(), 2u);
+    EXPECT_EQ(a.get<LoaderProbe>()->delay, 5.0f);
+}
+
+TEST_F(SceneLoader, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
+    ASSERT_EQ(build(R"({"objects": [
+      {"name": "Goal"},
+      {"prefab": "Crate"},
+      {"prefab": "Crate", "name": "Crate2", "tag": "other", "transform": {"position": [5, 0, 0]},
+       "components": [{"type": "LoaderProbe", "label": "second", "target": "Goal"}],
+       "overrides": {"Lid": {"active": false, "components": [{"type": "LoaderProbe", "delay": 9}]}}}
+    ]})"),
+              "");
+    LoaderProbe& first = probe("Crate");
+    LoaderProbe& second = probe("Crate2");
+    EXPECT_EQ(first.label, "crate");
+    EXPECT_EQ(world.runtime.find("Crate")->tag(), "crate");
+    EXPECT_EQ(second.label, "second");
+    EXPECT_EQ(second.delay, 2.5f);  // not overridden: the prefab's value
+    EXPECT_EQ(second.target.get(), world.runtime.find("Goal"));
+    EXPECT_EQ(world.runtime.find("Crate2")->tag(), "other");
+    EXPECT_EQ(world.runtime.find("Crate2")->transform().position(), Vec3(5, 0, 0));
+    EXPECT_EQ(world.runtime.find("Crate2")->components().size(), 1u);
+
+    // The lid's prefab paths lead to its own copy, whatever the copy is called.
+    EXPECT_EQ(probe("Crate/Lid").target.get(), world.runtime.find("Crate"));
+    EXPECT_EQ(probe("Crate2/Lid").target.get(), world.runtime.find("Crate2"));
+    EXPECT_EQ(probe("Crate2/Lid").anchor.get(), &world.runtime.find("Crate2/Lid")->transform());
+    EXPECT_FALSE(world.runtime.find("Crate2/Lid")->activeSelf());
+    EXPECT_EQ(probe("Crate2/Lid").delay, 9.0f);
+    EXPECT_EQ(probe("Crate/Lid").delay, 1.0f);
+}
+
+TEST_F(SceneLoader, APrefabSettingCopiesTheTemplateAtRunTime) {
+    ASSERT_EQ(
+        build(
+            R"({"objects": [{"name": "Thrower", "components": [{"type": "LoaderProbe", "spawn": "Crate"}]}]})"),
+        "");
+    const int before = LoaderProbe::awakes;
+    SceneObject* copy =
+        world.runtime.instantiate(*probe("Thrower").spawn, Vec3(0, 0, 4), identityRotation());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Crate");
+    EXPECT_EQ(copy->transform().position(), Vec3(0, 0, 4));
+    EXPECT_EQ(LoaderProbe::awakes, before + 2);
+    SceneObject* lid = &copy->transform().children().at(0)->object();
+    EXPECT_EQ(lid->get<LoaderProbe>()->target.get(), copy);
+    EXPECT_EQ(lid->transform().position(), Vec3(0, 1, 4));
+}
+
+TEST_F(SceneLoader, ABrokenSceneNamesFileAndPlaceAndLeavesNothing) {
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"objects": [)", "levels/t.json: line 1, column 14: syntax error"},
+        {R"([1, 2])",
+         "levels/t.json: expected a scene (an object with \"objects\"), got an array of 2"},
+        {R"({"objects": [{"name": "A"}], "extra": 1})",
+         "levels/t.json: /extra: unknown key \"extra\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "levels/t.json: /objects/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "dleay": 1}]}]})",
+         "levels/t.json: /objects/0/components/0/dleay: LoaderProbe has no setting \"dleay\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "targetAtAwake": "x"}]}]})",
+         "levels/t.json: /objects/0/components/0/targetAtAwake: \"targetAtAwake\" is state of "
+         "LoaderProbe, not a setting"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "LoaderProbe"}, {"type": "NeedsProbe"}, {"type": "LoaderProbe", "delay": "fast"}]}]})",
+         "levels/t.json: /objects/1/components/2/delay: expected a number, got \"fast\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "offset": [1, 2]}]}]})",
+         "levels/t.json: /objects/0/components/0/offset: expected an array of 3 numbers, got an "
+         "array of 2"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "target": "Missing"}]}]})",
+         "levels/t.json: /objects/0/components/0/target: no object at path \"Missing\""},
+        {R"({"objects": [{"name": "A"}, {"name": "A"}, {"name": "B", "components": [{"type": "LoaderProbe", "points": ["B", "A"]}]}]})",
+         "levels/t.json: /objects/2/components/0/points: item 1: \"A\" names 2 objects; a "
+         "reference "
+         "needs a unique path"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "peer": "B"}]}, {"name": "B"}]})",
+         "levels/t.json: /objects/0/components/0/peer: object \"B\" has no LoaderProbe"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "spawn": "Broken"}]}]})",
+         "levels/t.json: /objects/0/components/0/spawn: prefab \"Broken\": prefabs/Broken.json: "
+         "/components/0/delay: expected a number, got true"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "spawn": "../x"}]}]})",
+         "levels/t.json: /objects/0/components/0/spawn: no prefab named \"../x\""},
+        {R"({"objects": [{"prefab": "Nope"}]})",
+         "levels/t.json: /objects/0/prefab: no prefab named \"Nope\""},
+        {R"({"objects": [{"prefab": "Loop"}]})",
+         "levels/t.json: /objects/0/prefab: prefab \"Loop\": prefabs/Loop.json: "
+         "/children/0/prefab: "
+         "prefab \"Loop\" contains itself (Loop > Loop)"},
+        {R"({"objects": [{"prefab": "Crate", "overrides": {"Lid2": {"tag": "x"}}}]})",
+         "levels/t.json: /objects/0/overrides/Lid2: prefab \"Crate\" has no object \"Lid2\""},
+        {R"({"objects": [{"prefab": "Crate", "overrides": {"Lid": {"prefab": "Crate"}}}]})",
+         "levels/t.json: /objects/0/overrides/Lid/prefab: unknown key \"prefab\""},
+        {R"({"objects": [{"tag": "x"}]})", "levels/t.json: /objects/0: an object needs a \"name\""},
+        {R"({"objects": [{"name": "a/b"}]})",
+         "levels/t.json: /objects/0/name: a name cannot contain '/'"},
+        {R"({"objects": [{"name": "A", "layer": 32}]})",
+         "levels/t.json: /objects/0/layer: expected a layer from 0 to 31, got 32"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [0, 0, "1"]}}]}]})",
+         "levels/t.json: /objects/0/children/0/transform/position: expected an array of 3 numbers, "
+         "got an array of 3"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})",
+         "levels/t.json: /objects/0/colour: unknown key \"colour\""},
+    };
+    for (const Case& c : cases) {
+        std::string error = build(c.scene);
+        EXPECT_TRUE(error.starts_with(c.error)) << "scene " << c.scene << "\n gave: " << error;
+        EXPECT_TRUE(world.runtime.objects().empty()) << c.scene;
+        EXPECT_EQ(LoaderProbe::awakes, 0) << c.scene;
+        world.frames(1);  // what was destroyed goes away; nothing of it runs
+    }
+}
+
+TEST_F(SceneLoader, AFailedLoadIsLoggedAndTheRuntimeRunsOn) {
+    assets.write("build.json", R"({"scenes": ["start.json", "levels/bad.json"]})");
+    assets.write("start.json",
+                 R"({"objects": [{"name": "Start", "components": [{"type": "LoaderProbe"}]}]})");
+    assets.write(
+        "levels/bad.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "delay": "fast"}]}]})");
+    ASSERT_FALSE(library.readBuildList());
+    world.runtime.setSceneSource(&library);
+    world.runtime.loadScene(0);
+    world.frames(1);
+    ASSERT_NE(world.runtime.find("Start"), nullptr);
+    world.runtime.loadScene(1);
+    world.frames(2);
+    EXPECT_TRUE(world.runtime.objects().empty());
+    ASSERT_TRUE(library.lastLoadError());
+    EXPECT_EQ(library.lastLoadError()->text(),
+              "levels/bad.json: /objects/0/components/0/delay: expected a number, got \"fast\"");
+    EXPECT_TRUE(world.logged("scene \"bad\" not loaded: " + library.lastLoadError()->text()));
+    world.runtime.loadScene(0);
+    world.frames(1);
+    EXPECT_NE(world.runtime.find("Start"), nullptr);
+    EXPECT_FALSE(library.lastLoadError());
+}
+
+}  // namespace
+}  // namespace crown::test
