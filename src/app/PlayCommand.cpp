@@ -10,12 +10,8 @@
 #include "app/PlayOptions.h"
 
 #ifdef CROWN_HAS_RENDER
-#include "engine/StandardSystems.h"
-#include "engine/core/Runtime.h"
-#include "engine/services/Log.h"
-#include "engine/services/Preferences.h"
-#include "engine/services/Random.h"
-#include "engine/services/UrlOpener.h"
+#include "app/GameSession.h"
+#include "render/HudLayout.h"
 #include "render/PlayLoop.h"
 #endif
 
@@ -54,6 +50,9 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
+constexpr int kNoWindow = -1;
+
+// The exit code of the game in a window, or kNoWindow when none could be opened.
 int runWindow(const PlayOptions& o) {
     render::PlaySettings settings;
     settings.window.width = o.width;
@@ -74,20 +73,28 @@ int runWindow(const PlayOptions& o) {
         }
     }
 
-    engine::Log log;
-    engine::Random random;
-    if (o.seed) random.reseed(*o.seed);
-    engine::MemoryPreferences preferences;
-    engine::SystemUrlOpener urls(log);
-    engine::Runtime runtime(engine::Services{&log, &random, &preferences, &urls, nullptr});
-    engine::addStandardSystems(runtime);
+    SessionSettings session;
+    session.seed = o.seed;
+    session.prefs = o.fresh ? SessionSettings::Prefs::Fresh : SessionSettings::Prefs::UserFile;
+    session.openUrls = true;
+    if (o.adsFill) session.ads.fillRate = *o.adsFill;
+    // The SDK sizes its banner for the screen's height in dp (see HudLayout).
+    session.ads.screenHeightDp =
+        float(o.height) / render::uiScale({float(o.width), float(o.height)}, 0.0f);
+    GameSession game(session);
+    if (auto& problem = game.buildListError()) {
+        std::fprintf(stderr, "crownrun play: %s\n", problem->text().c_str());
+        return 3;
+    }
+    engine::Runtime& runtime = game.runtime();
+    runtime.loadScene(o.level.value_or(0));
 
     render::PlayLoop loop(runtime, std::move(settings));
     std::string error;
     if (!loop.open(error)) {
         std::fprintf(stderr, "crownrun play: %s; running the headless race instead.\n",
                      error.c_str());
-        return runHeadless(o);
+        return kNoWindow;
     }
     return loop.run();
 }
@@ -113,7 +120,8 @@ int runPlay(int argc, char** argv) {
         return runHeadless(options);
     }
 #ifdef CROWN_HAS_RENDER
-    return runWindow(options);
+    int code = runWindow(options);
+    return code == kNoWindow ? runHeadless(options) : code;
 #else
     std::puts("crownrun play: this build has no window front end; running the headless race.");
     return runHeadless(options);
