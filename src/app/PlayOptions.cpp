@@ -70,7 +70,8 @@ std::string parsePlayOptions(int argc, char** argv, PlayOptions& o) {
         } else if (arg == "--ads-fill") {
             if (!needValue()) return missing();
             double fill = 0;
-            if (!parseNumber(value, fill) || fill < 0.0 || fill > 1.0) return bad("a rate from 0 to 1");
+            if (!parseNumber(value, fill) || fill < 0.0 || fill > 1.0)
+                return bad("a rate from 0 to 1");
             o.adsFill = fill;
         } else if (arg == "--screenshot-at") {
             if (!needValue()) return missing();

@@ -33,8 +33,8 @@ CameraPose cameraPoseOf(const Runtime& runtime) {
 }
 
 Mat4 viewMatrix(const CameraPose& pose) {
-    Mat4 cameraToWorld = glm::translate(Mat4(1.0f), pose.position) *
-                         glm::mat4_cast(glm::normalize(pose.rotation));
+    Mat4 cameraToWorld =
+        glm::translate(Mat4(1.0f), pose.position) * glm::mat4_cast(glm::normalize(pose.rotation));
     // The camera looks along its +z; GL's eye looks along -z.
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }

@@ -8,7 +8,7 @@
 namespace crown::engine {
 class Camera;
 class Runtime;
-}
+}  // namespace crown::engine
 
 namespace crown::render {
 

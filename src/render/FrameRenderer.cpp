@@ -5,8 +5,7 @@
 namespace crown::render {
 
 bool FrameRenderer::init(std::string& error) {
-    return primitives_.init(error) &&
-           hud_.init(window_.sdl(), SDL_GL_GetCurrentContext(), error);
+    return primitives_.init(error) && hud_.init(window_.sdl(), SDL_GL_GetCurrentContext(), error);
 }
 
 float FrameRenderer::uiScale() const {

@@ -1,11 +1,11 @@
 #include "render/Hud.h"
 
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -44,8 +44,8 @@ void drawText(ImDrawList* dl, ImFont* font, const std::string& text, Rect r, flo
     dl->AddText(font, size, {x, y}, colourOf(colour), text.c_str());
 }
 
-void drawButtonShape(ImDrawList* dl, ImFont* font, Rect r, const std::string& label,
-                     float fontSize, Vec4 colour, float scale) {
+void drawButtonShape(ImDrawList* dl, ImFont* font, Rect r, const std::string& label, float fontSize,
+                     Vec4 colour, float scale) {
     float rounding = 10.0f * scale;
     dl->AddRectFilled(im(r.min + Vec2(0, 3 * scale)), im(r.max + Vec2(0, 3 * scale)),
                       IM_COL32(0, 0, 0, 90), rounding);
@@ -84,13 +84,15 @@ bool Hud::init(SDL_Window* window, SDL_GLContext context, std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the HUD is saved between runs
     io.LogFilename = nullptr;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init("#version 300 es")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
+        !ImGui_ImplOpenGL3_Init("#version 300 es")) {
         error = "Dear ImGui could not start on this window";
         ImGui::DestroyContext();
         return false;
     }
     const std::string bold = std::string(CROWN_FONT_DIR) + "/DejaVuSans-Bold.ttf";
-    if (std::filesystem::exists(bold)) font_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kFontPixels);
+    if (std::filesystem::exists(bold))
+        font_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kFontPixels);
     if (!font_) {
         std::fprintf(stderr, "crownrun: %s not found; using Dear ImGui's built-in font\n",
                      bold.c_str());

@@ -35,7 +35,8 @@ Button* buttonAt(const Runtime& runtime, Vec2 point, Vec2 windowSize, float scal
     for (SceneObject* o : runtime.objects()) {
         if (!o->activeInHierarchy()) continue;
         Button* button = o->get<Button>();
-        if (button && button->enabled() && layoutRect(button->layout, windowSize, scale).contains(point))
+        if (button && button->enabled() &&
+            layoutRect(button->layout, windowSize, scale).contains(point))
             hit = button;
     }
     return hit;

@@ -25,7 +25,8 @@ constexpr double kVideoCloseDelay = 5.0;
 bool isVideo(const Ad& ad) {
     if (ad.kind() == AdKind::RewardedVideo) return true;
     std::string id = ad.adUnitId();
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return id.find("video") != std::string::npos;
 }
 }  // namespace
@@ -59,7 +60,8 @@ bool PlayLoop::open(std::string& error) {
 }
 
 void PlayLoop::sceneLoaded(int buildIndex, const std::string& name) {
-    std::printf("crownrun play: scene %d (%s) loaded at %.2f s\n", buildIndex, name.c_str(), clock_);
+    std::printf("crownrun play: scene %d (%s) loaded at %.2f s\n", buildIndex, name.c_str(),
+                clock_);
     std::fflush(stdout);
 }
 
@@ -122,10 +124,12 @@ void PlayLoop::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) pointerPressed({float(e.button.x), float(e.button.y)});
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointerPressed({float(e.button.x), float(e.button.y)});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) pointerReleased({float(e.button.x), float(e.button.y)});
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointerReleased({float(e.button.x), float(e.button.y)});
             break;
         case SDL_FINGERDOWN:
             pointerPressed({e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y});
@@ -175,8 +179,10 @@ void PlayLoop::pointerReleased(Vec2 at) {
     const Overlays shown = overlays();
     if (auto ad = shownAd(); ad && captured_) {
         // Tapping an ad raises "leaving the application" and opens nothing.
-        if (!interstitialCloseRect(size, scale).contains(at)) ad->tapByUser();
-        else if (shown.closableIn <= 0.0f) ad->closeByUser();
+        if (!interstitialCloseRect(size, scale).contains(at))
+            ad->tapByUser();
+        else if (shown.closableIn <= 0.0f)
+            ad->closeByUser();
         return;
     }
     if (AdsSdk* ads = runtime_.services().ads; ads && captured_ && shown.bannerHeightDp > 0.0f) {
@@ -217,8 +223,8 @@ void PlayLoop::pushScriptedEvents() {
                                                                   : SDL_MOUSEBUTTONUP;
                 e.button.windowID = windowId;
                 e.button.button = SDL_BUTTON_LEFT;
-                e.button.state = s.kind == ScriptedEvent::Kind::MouseDown ? SDL_PRESSED
-                                                                          : SDL_RELEASED;
+                e.button.state =
+                    s.kind == ScriptedEvent::Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
                 e.button.clicks = 1;
                 e.button.x = x;
                 e.button.y = y;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "render/FrameRenderer.h"
 #include "render/InputScript.h"
 #include "render/SdlInput.h"
 #include "render/Window.h"
-#include "engine/core/Runtime.h"
 
 namespace crown::engine {
 class Ad;

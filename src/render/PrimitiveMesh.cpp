@@ -24,7 +24,8 @@ MeshData makeBox() {
         for (auto [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
             mesh.vertices.push_back({0.5f * (n + float(a) * u + float(b) * v), n});
         // v = n x u, so u x v = n and these corners wind counter-clockwise about n.
-        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        mesh.indices.insert(mesh.indices.end(),
+                            {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     return mesh;
 }

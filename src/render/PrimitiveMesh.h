@@ -21,11 +21,11 @@ struct MeshData {
 // Cube of side 1 about the origin.
 MeshData makeBox();
 // Sphere of radius 1.
-MeshData makeSphere(int segments = 20, int rings = 12);
+MeshData makeSphere(int segments = 12, int rings = 7);
 // Cylinder of radius 1 along y from -0.5 to 0.5, with caps.
-MeshData makeCylinder(int segments = 20);
+MeshData makeCylinder(int segments = 12);
 // Disc of radius 1 in the xz plane, facing +y.
-MeshData makeDisc(int segments = 24);
+MeshData makeDisc(int segments = 16);
 // A triangle list with one normal per face (course geometry).
 MeshData makeFlatMesh(const std::vector<engine::Vec3>& vertices, const std::vector<int>& triangles);
 

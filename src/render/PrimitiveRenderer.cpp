@@ -111,9 +111,9 @@ void bindInstanceAttributes() {
     for (GLuint column = 0; column < 4; ++column) {
         GLuint location = kModelAttribute + column;
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Instance, model) +
-                                                      column * sizeof(Vec4)));
+        glVertexAttribPointer(
+            location, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(Vec4)));
         glVertexAttribDivisor(location, 1);
     }
     glEnableVertexAttribArray(kColourAttribute);

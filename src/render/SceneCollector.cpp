@@ -53,15 +53,17 @@ Mat4 scaled(const Mat4& m, Vec3 s) {
     return glm::scale(m, s);
 }
 
-// A capsule between two world points.
-void addSegment(DrawList& out, Vec3 a, Vec3 b, float radius, Vec4 colour) {
+// A rod between two world points; the joints' spheres round its ends off.
+void addRod(DrawList& out, Vec3 a, Vec3 b, float radius, Vec4 colour) {
     Vec3 d = b - a;
     float length = glm::length(d);
     Quat turn = length > 1e-5f ? glm::rotation(Vec3(0, 1, 0), d / length) : identityRotation();
     Mat4 mid = glm::translate(Mat4(1.0f), 0.5f * (a + b)) * glm::mat4_cast(turn);
     out.add(Primitive::Cylinder, scaled(mid, Vec3(radius, length, radius)), colour);
-    out.add(Primitive::Sphere, scaled(glm::translate(Mat4(1.0f), a), Vec3(radius)), colour);
-    out.add(Primitive::Sphere, scaled(glm::translate(Mat4(1.0f), b), Vec3(radius)), colour);
+}
+
+void addBall(DrawList& out, Vec3 at, float radius, Vec4 colour) {
+    out.add(Primitive::Sphere, scaled(glm::translate(Mat4(1.0f), at), Vec3(radius)), colour);
 }
 
 }  // namespace
@@ -70,6 +72,7 @@ void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out
     out.clear();
     CameraPose pose = cameraPoseOf(runtime);
     out.view.viewProjection = projectionMatrix(pose, aspect) * viewMatrix(pose);
+    out.frustum = Frustum::of(out.view.viewProjection);
     out.view.cameraPosition = pose.position;
     physics_ = runtime.system<PhysicsWorld>();
 
@@ -82,7 +85,8 @@ void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out
             continue;
         }
         for (const auto& c : o->components())
-            if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->enabled())
+            if (auto* collider = dynamic_cast<const Collider*>(c.get());
+                collider && collider->enabled())
                 addCollider(*collider, out);
     }
     for (const SceneObject* runner : drawnByPose_) addPose(*runner, bodyColour_[runner], out);
@@ -99,8 +103,8 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
     for (const SceneObject* o : objects) {
         if (!isRunnerTag(*o)) continue;
         runners_.push_back(o);
-        bodyColour_[o] = o->compareTag("Player") ? palette::kPlayer
-                                                 : palette::kRunners[others++ % 4];
+        bodyColour_[o] =
+            o->compareTag("Player") ? palette::kPlayer : palette::kRunners[others++ % 4];
     }
     for (const SceneObject* o : objects) {
         auto* puppet = o->get<PuppetController>();
@@ -117,7 +121,8 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
         }
         if (runner && !puppet->muscles().empty()) {
             drawnByPuppet_.insert(runner);
-            if (hips && hips->activeInHierarchy()) shadowCasters_.push_back(hips->transform().position());
+            if (hips && hips->activeInHierarchy())
+                shadowCasters_.push_back(hips->transform().position());
         }
     }
     for (const SceneObject* runner : runners_) {
@@ -126,7 +131,8 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
         // Before its first update an Animator's pose is all at the root; the
         // runner's capsule stands in until then.
         const Animator* animator = runner->get<Animator>();
-        if (animator && animator->pose()[Bone::Head].position.y > animator->pose()[Bone::Hips].position.y)
+        if (animator &&
+            animator->pose()[Bone::Head].position.y > animator->pose()[Bone::Hips].position.y)
             drawnByPose_.push_back(runner);
     }
 }
@@ -143,10 +149,14 @@ void SceneCollector::addCollider(const Collider& collider, DrawList& out) {
         return;
     }
     if (collider.isTrigger()) {
-        if (o.compareTag("speedObstacle")) addFloorStrip(collider, palette::kSpeedStrip, 0.03f, out);
-        else if (o.compareTag("jumpObstacle")) addFloorStrip(collider, palette::kPushPad, 0.08f, out);
-        else if (o.compareTag("won")) addFinish(collider, out);
-        else if (o.compareTag("Lost")) addLosingZone(collider, out);
+        if (o.compareTag("speedObstacle"))
+            addFloorStrip(collider, palette::kSpeedStrip, 0.03f, out);
+        else if (o.compareTag("jumpObstacle"))
+            addFloorStrip(collider, palette::kPushPad, 0.08f, out);
+        else if (o.compareTag("won"))
+            addFinish(collider, out);
+        else if (o.compareTag("Lost"))
+            addLosingZone(collider, out);
         return;  // checkpoints and every other trigger are invisible
     }
     if (!isMoving(collider)) {
@@ -177,7 +187,10 @@ void SceneCollector::addShape(const Collider& collider, Vec4 colour, Surface sur
             out.add(Primitive::Sphere, scaled(glm::translate(base, Vec3(0, end, 0)), Vec3(r)),
                     colour, surface);
     } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-        out.meshes.push_back({mesh, collider.object().id(), base, colour,
+        out.meshes.push_back({mesh,
+                              collider.object().id(),
+                              base,
+                              colour,
                               {surface.checker, surface.checkerSize, 0.0f, 0.0f}});
     }
 }
@@ -229,8 +242,7 @@ void SceneCollector::addFinish(const Collider& collider, DrawList& out) const {
                        Vec3(0.2f, height, 0.2f)),
                 palette::kBanner);
     out.add(Primitive::Box,
-            scaled(glm::translate(base, Vec3(0, floor + height - 0.35f, 0)),
-                   Vec3(s.x, 0.7f, 0.1f)),
+            scaled(glm::translate(base, Vec3(0, floor + height - 0.35f, 0)), Vec3(s.x, 0.7f, 0.1f)),
             palette::kBanner, {0.85f, 0.35f, 0.0f, 1.0f});
 }
 
@@ -244,30 +256,33 @@ void SceneCollector::addLosingZone(const Collider& collider, DrawList& out) cons
             {0.08f, 3.0f, 0.0f, 0.0f});
 }
 
-// A runner without a puppet, from the pose its Animator computed.
+// A runner without a puppet, from the pose its Animator computed: a rod per
+// bone and a ball at every joint, each joint drawn once.
 void SceneCollector::addPose(const SceneObject& runner, Vec4 colour, DrawList& out) const {
     const HumanoidPose& pose = runner.get<Animator>()->pose();
     const Mat4 root = runner.transform().localToWorld();
-    auto at = [&](Bone b) { return Vec3(root * Vec4(pose[b].position, 1.0f)); };
-    auto along = [&](Bone b, float length) {
-        return Vec3(root * Vec4(pose[b].position + pose[b].rotation * Vec3(0, -length, 0), 1.0f));
-    };
+    auto world = [&](Vec3 p) { return Vec3(root * Vec4(p, 1.0f)); };
+    auto at = [&](Bone b) { return world(pose[b].position); };
     const float trunk = 0.13f, limb = 0.065f;
-    addSegment(out, at(Bone::Hips), at(Bone::Spine), trunk, colour);
-    addSegment(out, at(Bone::Spine), at(Bone::Chest), trunk, colour);
-    addSegment(out, at(Bone::Chest), at(Bone::Head), 0.09f, colour);
-    Vec3 headTop = Vec3(root * Vec4(pose[Bone::Head].position +
-                                        pose[Bone::Head].rotation * Vec3(0, 0.14f, 0),
-                                    1.0f));
-    out.add(Primitive::Sphere, scaled(glm::translate(Mat4(1.0f), headTop), Vec3(0.14f)), colour);
+    addRod(out, at(Bone::Hips), at(Bone::Chest), trunk, colour);
+    addRod(out, at(Bone::Chest), at(Bone::Head), 0.07f, colour);
+    addBall(out, at(Bone::Hips), trunk, colour);
+    addBall(out, at(Bone::Chest), trunk, colour);
+    addBall(out, world(pose[Bone::Head].position + pose[Bone::Head].rotation * Vec3(0, 0.14f, 0)),
+            0.14f, colour);
     const Bone limbs[4][2] = {{Bone::UpperArmL, Bone::LowerArmL},
                               {Bone::UpperArmR, Bone::LowerArmR},
                               {Bone::UpperLegL, Bone::LowerLegL},
                               {Bone::UpperLegR, Bone::LowerLegR}};
     for (const auto& [upper, lower] : limbs) {
+        // The hand or foot: as far beyond the lower joint as that is beyond the upper.
         float length = glm::length(pose[lower].position - pose[upper].position);
-        addSegment(out, at(upper), at(lower), limb, colour);
-        addSegment(out, at(lower), along(lower, length), limb, colour);
+        Vec3 end = world(pose[lower].position + pose[lower].rotation * Vec3(0, -length, 0));
+        addRod(out, at(upper), at(lower), limb, colour);
+        addRod(out, at(lower), end, limb, colour);
+        addBall(out, at(upper), limb, colour);
+        addBall(out, at(lower), limb, colour);
+        addBall(out, end, limb, colour);
     }
 }
 

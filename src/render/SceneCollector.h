@@ -22,9 +22,10 @@ namespace crown::render {
 
 namespace palette {
 inline constexpr engine::Vec4 kPlayer{0.15f, 0.45f, 1.0f, 1.0f};
-inline constexpr engine::Vec4 kRunners[] = {
-    {0.9f, 0.2f, 0.2f, 1.0f}, {0.2f, 0.75f, 0.3f, 1.0f}, {0.7f, 0.3f, 0.85f, 1.0f},
-    {1.0f, 0.55f, 0.1f, 1.0f}};
+inline constexpr engine::Vec4 kRunners[] = {{0.9f, 0.2f, 0.2f, 1.0f},
+                                            {0.2f, 0.75f, 0.3f, 1.0f},
+                                            {0.7f, 0.3f, 0.85f, 1.0f},
+                                            {1.0f, 0.55f, 0.1f, 1.0f}};
 inline constexpr engine::Vec4 kCourse{0.86f, 0.84f, 0.78f, 1.0f};
 inline constexpr engine::Vec4 kObstacle{0.95f, 0.4f, 0.2f, 1.0f};
 inline constexpr engine::Vec4 kBall{0.55f, 0.3f, 0.9f, 1.0f};

@@ -22,7 +22,8 @@ bool saveScreenshot(const std::string& path, int width, int height, std::string&
     // GL's rows start at the bottom, PNG's at the top.
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = pixels.data() + rowBytes * static_cast<size_t>(height - 1 - y);
+        rows[static_cast<size_t>(y)] =
+            pixels.data() + rowBytes * static_cast<size_t>(height - 1 - y);
 
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {

@@ -6,7 +6,9 @@ using engine::Key;
 using engine::Vec2;
 
 void SdlInput::handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize) {
-    auto toTouch = [&](float x, float y) { return toTouchPosition({x, y}, windowSize, drawableSize); };
+    auto toTouch = [&](float x, float y) {
+        return toTouchPosition({x, y}, windowSize, drawableSize);
+    };
     auto inside = [&](float x, float y) {
         return x >= 0.0f && y >= 0.0f && x < windowSize.x && y < windowSize.y;
     };
@@ -25,7 +27,8 @@ void SdlInput::handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize) {
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                touches_.release(TouchTracker::kMouse, toTouch(float(e.button.x), float(e.button.y)));
+                touches_.release(TouchTracker::kMouse,
+                                 toTouch(float(e.button.x), float(e.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -34,9 +37,12 @@ void SdlInput::handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize) {
             Vec2 at = toTouch(e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y);
             auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
             if (id == TouchTracker::kMouse) id = -2;  // keep clear of the mouse's slot
-            if (e.type == SDL_FINGERDOWN) touches_.press(id, at);
-            else if (e.type == SDL_FINGERMOTION) touches_.move(id, at);
-            else touches_.release(id, at);
+            if (e.type == SDL_FINGERDOWN)
+                touches_.press(id, at);
+            else if (e.type == SDL_FINGERMOTION)
+                touches_.move(id, at);
+            else
+                touches_.release(id, at);
             break;
         }
         case SDL_WINDOWEVENT:
@@ -71,9 +77,11 @@ void SdlInput::poll(engine::InputFrame& frame, double) {
     };
     frame.axes["Horizontal"] = axis(SDLK_LEFT, SDLK_a, SDLK_RIGHT, SDLK_d);
     frame.axes["Vertical"] = axis(SDLK_DOWN, SDLK_s, SDLK_UP, SDLK_w);
-    const std::pair<SDL_Keycode, Key> keys[] = {
-        {SDLK_c, Key::C}, {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
-        {SDLK_p, Key::P}, {SDLK_F11, Key::F11}};
+    const std::pair<SDL_Keycode, Key> keys[] = {{SDLK_c, Key::C},
+                                                {SDLK_SPACE, Key::Space},
+                                                {SDLK_ESCAPE, Key::Escape},
+                                                {SDLK_p, Key::P},
+                                                {SDLK_F11, Key::F11}};
     for (auto [sdl, key] : keys)
         if (down(sdl)) frame.keysHeld.insert(static_cast<int>(key));
 }

@@ -30,8 +30,9 @@ bool TouchTracker::isDown(std::int64_t pointer) const {
 int TouchTracker::freeFingerId(std::int64_t pointer) const {
     if (pointer == kMouse) return 0;
     for (int id = 1;; ++id)
-        if (std::none_of(tracked_.begin(), tracked_.end(),
-                         [&](const Tracked& t) { return t.fingerId == id && t.pointer != pointer; }))
+        if (std::none_of(tracked_.begin(), tracked_.end(), [&](const Tracked& t) {
+                return t.fingerId == id && t.pointer != pointer;
+            }))
             return id;
 }
 

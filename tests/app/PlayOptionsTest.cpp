@@ -14,10 +14,16 @@ std::string parse(std::vector<std::string> args, PlayOptions& o) {
 
 TEST(PlayOptions, ReadsEveryOption) {
     PlayOptions o;
-    ASSERT_EQ(parse({"--level", "3", "--fresh", "--window", "720x1280", "--fullscreen", "--seed",
-                     "42", "--ads-fill", "0.5", "--screenshot-at", "1.5:a.png",
-                     "--screenshot-at", "9:/tmp/b:c.png", "--input-script", "drag.txt",
-                     "--quit-at", "12", "--fixed-dt", "0.02"},
+    ASSERT_EQ(parse({"--level",         "3",
+                     "--fresh",         "--window",
+                     "720x1280",        "--fullscreen",
+                     "--seed",          "42",
+                     "--ads-fill",      "0.5",
+                     "--screenshot-at", "1.5:a.png",
+                     "--screenshot-at", "9:/tmp/b:c.png",
+                     "--input-script",  "drag.txt",
+                     "--quit-at",       "12",
+                     "--fixed-dt",      "0.02"},
                     o),
               "");
     EXPECT_EQ(o.level, 3);
@@ -50,7 +56,8 @@ TEST(PlayOptions, RefusesBadValuesByName) {
              {{"--seed", "x"}, "--seed: 'x' is not a whole number"},
              {{"--screenshot-at", "2"}, "--screenshot-at: '2' is not SECONDS:FILE"},
              {{"--screenshot-at", "2:"}, "--screenshot-at: '2:' is not SECONDS:FILE"},
-             {{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a frame time above 0 and at most 0.25 s"},
+             {{"--fixed-dt", "0"},
+              "--fixed-dt: '0' is not a frame time above 0 and at most 0.25 s"},
              {{"--frobnicate"}, "unknown option --frobnicate"}}) {
         PlayOptions o;
         EXPECT_EQ(parse(c.args, o), c.error);

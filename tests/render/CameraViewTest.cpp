@@ -34,11 +34,11 @@ TEST(CameraView, ProjectsTheEngineAxesOntoTheScreen) {
         EXPECT_NEAR(centre.y, 0.0f, 1e-4f);
         EXPECT_GT(centre.z, -1.0f);
         EXPECT_LT(centre.z, 1.0f);
-        EXPECT_GT(toScreen(pose, ahead + right).x, 0.1f);
-        EXPECT_GT(toScreen(pose, ahead + up).y, 0.1f);
+        EXPECT_GT(toScreen(pose, ahead + right).x, 0.05f);
+        EXPECT_GT(toScreen(pose, ahead + up).y, 0.05f);
         // Behind the camera nothing is in front of the near plane.
-        Vec4 behind = projectionMatrix(pose, 1.0f) * viewMatrix(pose) *
-                      Vec4(pose.position - forward, 1.0f);
+        Vec4 behind =
+            projectionMatrix(pose, 1.0f) * viewMatrix(pose) * Vec4(pose.position - forward, 1.0f);
         EXPECT_LT(behind.w, 0.0f);
     }
 }

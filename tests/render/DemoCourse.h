@@ -39,21 +39,24 @@ inline void buildDemoCourse(TestWorld& w) {
     SceneObject& sweeper = addBox(w, "sweeper", {0.0f, 0.6f, 50.0f}, {8.0f, 0.6f, 0.6f});
     sweeper.add<RigidBody>().setKinematic(true);
     for (int i = 0; i < 3; ++i) {
-        SceneObject& ball = w.create("ball" + std::to_string(i), {-3.0f + 3.0f * float(i), 0.6f, 60.0f});
+        SceneObject& ball =
+            w.create("ball" + std::to_string(i), {-3.0f + 3.0f * float(i), 0.6f, 60.0f});
         ball.add<SphereCollider>().setRadius(0.6f);
         ball.add<RigidBody>();
     }
 
     const char* tags[] = {"Player", "runner", "runner", "runner"};
     for (int i = 0; i < 4; ++i) {
-        SceneObject& r = w.create("Runner" + std::to_string(i), {-3.0f + 2.0f * float(i), 0.0f, 5.0f});
+        SceneObject& r =
+            w.create("Runner" + std::to_string(i), {-3.0f + 2.0f * float(i), 0.0f, 5.0f});
         r.setTag(tags[i]);
         auto& capsule = r.add<CapsuleCollider>();
         capsule.setHeight(1.8f);
         capsule.setRadius(0.3f);
         capsule.setCenter({0.0f, 0.9f, 0.0f});
         r.add<Animator>();
-        SceneObject& crown = w.create("crown", {0.0f, 2.1f, 0.0f}, &r.transform());
+        SceneObject& crown = w.create("crown", {}, &r.transform());
+        crown.transform().setLocalPosition({0.0f, 2.1f, 0.0f});
         crown.add<game::CrownMover>().rotationRate = 90.0f;
         crown.setActive(i == 0);
     }

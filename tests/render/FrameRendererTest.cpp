@@ -2,11 +2,11 @@
 // where no display exists), checked by regions of the screenshot.
 #include <gtest/gtest.h>
 
+#include "render/DemoCourse.h"
 #include "render/FrameRenderer.h"
+#include "render/PngImage.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
-#include "render/DemoCourse.h"
-#include "render/PngImage.h"
 #include "render/XvfbDisplay.h"
 
 namespace crown::render {
@@ -62,6 +62,7 @@ bool white(Rgba p) {
 TEST_F(FrameRendererTest, DrawsTheCourseRunnersHudAndBanner) {
     test::TestWorld world;
     test::buildDemoCourse(world);
+    world.runtime.find("Canvas/panelContinue")->setActive(false);
     world.frames(10);
     Overlays overlays;
     overlays.bannerHeightDp = 50.0f;

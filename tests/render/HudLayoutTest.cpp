@@ -24,7 +24,7 @@ TEST(HudLayout, AnchorsCountFromTheLowerLeftAndTheWindowFromTheTop) {
     const Vec2 window{1000, 500};
     ScreenLayout topCentre{{0.5f, 1.0f}, {0.0f, -50.0f}, {200.0f, 40.0f}};
     Rect r = layoutRect(topCentre, window, 2.0f);
-    EXPECT_EQ(r.min, Vec2(300, 60));   // centre at (500, 100) in window units
+    EXPECT_EQ(r.min, Vec2(300, 60));  // centre at (500, 100) in window units
     EXPECT_EQ(r.max, Vec2(700, 140));
     ScreenLayout lowerLeft{{0.0f, 0.0f}, {100.0f, 20.0f}, {40.0f, 40.0f}};
     r = layoutRect(lowerLeft, window, 1.0f);

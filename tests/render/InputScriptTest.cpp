@@ -10,13 +10,14 @@ using Kind = ScriptedEvent::Kind;
 TEST(InputScript, ReadsTimedMouseAndKeyEventsInTimeOrder) {
     std::vector<ScriptedEvent> events;
     std::string error;
-    ASSERT_TRUE(parseInputScript("# a drag, then a jump\n"
-                                 "1.0 down 640 600\n"
-                                 "  1.5 move 640 400   # halfway\n"
-                                 "\n"
-                                 "3 key Space down\n"
-                                 "2.0 up 640 300\n",
-                                 events, error))
+    ASSERT_TRUE(
+        parseInputScript("# a drag, then a jump\n"
+                         "1.0 down 640 600\n"
+                         "  1.5 move 640 400   # halfway\n"
+                         "\n"
+                         "3 key Space down\n"
+                         "2.0 up 640 300\n",
+                         events, error))
         << error;
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].kind, Kind::MouseDown);

@@ -2,11 +2,11 @@
 // A display for tests that open windows: the session's own when DISPLAY is
 // set, else a private Xvfb server started for the test and stopped after it.
 // available() is false, with the reason, when neither can be had.
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace crown::test {
 
