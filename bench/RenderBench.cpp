@@ -1,6 +1,7 @@
-// CPU time of one rendered frame (scene collection, GL submission, HUD) at
-// 1280x720, in an off-screen window. Where no GL ES 3 context can be made
-// (no display, no driver) the benchmark skips with the reason.
+// CPU time of rendered frames of the demo course at 1280x720 in an off-screen
+// window: scene collection, GL submission (with Mesa's software renderer that
+// includes its vertex processing on this thread) and the HUD. Where no GL ES 3
+// context can be made (no display, no driver) each benchmark skips with the reason.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -15,9 +16,7 @@ namespace {
 
 using namespace crown;
 
-// With `includeRaster`, the timing also waits for the GPU (here Mesa's software
-// rasteriser) to finish the frame: the whole cost of a frame on this machine.
-void renderFrame(benchmark::State& state, bool includeRaster) {
+std::unique_ptr<render::Window> openWindow(benchmark::State& state) {
     std::string error;
     render::WindowSettings settings;
     settings.width = 1280;
@@ -25,103 +24,107 @@ void renderFrame(benchmark::State& state, bool includeRaster) {
     settings.hidden = true;
     settings.vsync = false;
     auto window = render::Window::open(settings, error);
-    if (!window) {
-        state.SkipWithError(("skipped: " + error).c_str());
-        return;
-    }
+    if (!window) state.SkipWithError(("skipped: " + error).c_str());
+    return window;
+}
+
+void settle(test::TestWorld& world) {
+    test::buildDemoCourse(world);
+    world.frames(30);  // poses and bodies settle
+}
+
+render::Overlays withBanner() {
+    render::Overlays overlays;
+    overlays.bannerHeightDp = 50.0f;
+    return overlays;
+}
+
+// Waits for the GL work of the frame outside the timing: the budget is the
+// CPU's side of a frame; the rasteriser's threads would dominate otherwise.
+void finishUntimed(benchmark::State& state) {
+    state.PauseTiming();
+    glFinish();
+    state.ResumeTiming();
+}
+
+void timeFrames(benchmark::State& state, bool includeRaster) {
+    auto window = openWindow(state);
+    if (!window) return;
     render::FrameRenderer renderer(*window);
-    if (!renderer.init(error)) {
+    if (std::string error; !renderer.init(error)) {
         state.SkipWithError(("skipped: " + error).c_str());
         return;
     }
     test::TestWorld world;
-    test::buildDemoCourse(world);
-    world.frames(30);  // poses and physics settle
-    render::Overlays overlays;
-    overlays.bannerHeightDp = 50.0f;
+    settle(world);
+    const render::Overlays overlays = withBanner();
     for (auto _ : state) {
         renderer.render(world.runtime, overlays);
-        if (includeRaster) {
+        if (includeRaster)
             glFinish();
-            continue;
-        }
-        // Otherwise drain the queued GL work outside the timing: the budget is the
-        // CPU's side of a frame (collection, submission, HUD).
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
+        else
+            finishUntimed(state);
     }
     state.counters["draw_calls"] = renderer.drawCalls();
     state.counters["scene_draw_calls"] = renderer.sceneDrawCalls();
     state.counters["instances"] = double(renderer.lastDrawList().instanceCount());
 }
-void BM_RenderFrameSubmission(benchmark::State& state) {
-    renderFrame(state, false);
-}
-void BM_RenderFrameWithRaster(benchmark::State& state) {
-    renderFrame(state, true);
-}
-BENCHMARK(BM_RenderFrameSubmission)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderFrameWithRaster)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+void renderFrame(benchmark::State& state) {
+    timeFrames(state, false);
+}
+// The whole frame on this machine, Mesa's rasterisation included.
+void renderFrameWithRaster(benchmark::State& state) {
+    timeFrames(state, true);
+}
+BENCHMARK(renderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderFrameWithRaster)->Unit(benchmark::kMillisecond);
 
-namespace {
-// The scene-reading half alone: what the renderer costs before GL sees anything.
-void BM_CollectScene(benchmark::State& state) {
-    crown::test::TestWorld world;
-    crown::test::buildDemoCourse(world);
-    world.frames(30);
-    crown::render::SceneCollector collector;
-    crown::render::DrawList list;
+// The parts of a frame on their own, for finding where its time goes.
+void renderCollectScene(benchmark::State& state) {
+    test::TestWorld world;
+    settle(world);
+    render::SceneCollector collector;
+    render::DrawList list;
     for (auto _ : state) {
         collector.collect(world.runtime, 16.0f / 9.0f, list);
         benchmark::DoNotOptimize(list.opaque[0].data());
     }
     state.counters["instances"] = double(list.instanceCount());
 }
-BENCHMARK(BM_CollectScene)->Unit(benchmark::kMicrosecond);
-}  // namespace
+BENCHMARK(renderCollectScene)->Unit(benchmark::kMicrosecond);
 
-namespace {
-// The two halves of a frame on their own, for finding where its time goes.
-void renderPart(benchmark::State& state, bool scene) {
+void timePart(benchmark::State& state, bool scene) {
+    auto window = openWindow(state);
+    if (!window) return;
+    render::PrimitiveRenderer primitives;
+    render::Hud hud;
     std::string error;
-    crown::render::WindowSettings settings;
-    settings.hidden = true;
-    settings.vsync = false;
-    auto window = crown::render::Window::open(settings, error);
-    crown::render::PrimitiveRenderer primitives;
-    crown::render::Hud hud;
-    if (!window || !primitives.init(error) ||
-        !hud.init(window->sdl(), SDL_GL_GetCurrentContext(), error)) {
+    if (!primitives.init(error) || !hud.init(window->sdl(), SDL_GL_GetCurrentContext(), error)) {
         state.SkipWithError(("skipped: " + error).c_str());
         return;
     }
-    crown::test::TestWorld world;
-    crown::test::buildDemoCourse(world);
-    world.frames(30);
-    crown::render::SceneCollector collector;
-    crown::render::DrawList list;
+    test::TestWorld world;
+    settle(world);
+    render::SceneCollector collector;
+    render::DrawList list;
     collector.collect(world.runtime, 16.0f / 9.0f, list);
-    crown::render::Overlays overlays;
-    overlays.bannerHeightDp = 50.0f;
+    const render::Overlays overlays = withBanner();
     for (auto _ : state) {
         if (scene)
             primitives.draw(list, 1280, 720);
         else
             hud.draw(world.runtime, {1280.0f, 720.0f}, 2.0f, overlays);
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
+        finishUntimed(state);
     }
 }
-void BM_DrawSceneOnly(benchmark::State& state) {
-    renderPart(state, true);
+void renderSceneOnly(benchmark::State& state) {
+    timePart(state, true);
 }
-void BM_DrawHudOnly(benchmark::State& state) {
-    renderPart(state, false);
+void renderHudOnly(benchmark::State& state) {
+    timePart(state, false);
 }
-BENCHMARK(BM_DrawSceneOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawHudOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderSceneOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderHudOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace

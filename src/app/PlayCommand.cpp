@@ -61,7 +61,9 @@ int runWindow(const PlayOptions& o) {
     settings.quitAt = o.quitAt;
     settings.fixedDt = o.fixedDt;
     for (auto& s : o.screenshots) settings.screenshots.push_back({s.at, s.path});
-    if (!o.inputScript.empty()) {
+    if (o.inputScript == "-") {
+        settings.scriptFromStdin = true;
+    } else if (!o.inputScript.empty()) {
         std::string text, error;
         if (!readFile(o.inputScript, text)) {
             std::fprintf(stderr, "crownrun play: cannot read %s\n", o.inputScript.c_str());

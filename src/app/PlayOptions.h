@@ -41,7 +41,8 @@ inline constexpr const char* kPlayUsage =
     "  --seed N                   seed the shared random generator\n"
     "  --ads-fill P               fill rate of the test ads, 0 to 1\n"
     "  --screenshot-at SECONDS:FILE  save a PNG of the window at that time (repeatable)\n"
-    "  --input-script FILE        feed timed mouse and key events (see docs/play.md)\n"
+    "  --input-script FILE        feed timed mouse and key events (see docs/play.md);\n"
+    "                             - reads them from standard input as they come\n"
     "  --quit-at SECONDS          close the window at that time\n"
     "  --fixed-dt SECONDS         step every frame by this time instead of the display's\n"
     "  --help                     this text\n";

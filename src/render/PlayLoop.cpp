@@ -56,7 +56,32 @@ bool PlayLoop::open(std::string& error) {
         input->setScreenSize(window_->drawableSize());
     }
     runtime_.addObserver(this);
+    if (settings_.scriptFromStdin) feed_ = std::make_unique<ScriptFeed>();
     return true;
+}
+
+// A panel coming up is announced with where its buttons are, in window units
+// (what a driving script clicks).
+void PlayLoop::activeFlagChanged(SceneObject& object, bool value) {
+    if (!value || !object.activeInHierarchy()) return;
+    std::vector<const Button*> buttons;
+    std::vector<const Transform*> open = {&object.transform()};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        if (!t->object().activeInHierarchy()) continue;
+        if (const Button* b = t->object().get<Button>()) buttons.push_back(b);
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+    if (buttons.empty()) return;
+    std::printf("crownrun play: %s shown at %.2f s\n", object.path().c_str(), clock_);
+    for (const Button* b : buttons) {
+        Rect r = layoutRect(b->layout, window_->size(), renderer_->uiScale());
+        Vec2 centre = 0.5f * (r.min + r.max);
+        std::printf("crownrun play:   button %s \"%s\" at %.0f %.0f\n", b->object().path().c_str(),
+                    b->label.c_str(), centre.x, centre.y);
+    }
+    std::fflush(stdout);
 }
 
 void PlayLoop::sceneLoaded(int buildIndex, const std::string& name) {
@@ -75,7 +100,14 @@ void PlayLoop::updateShownAd() {
     if (ad.get() == adOnScreen_) return;
     adOnScreen_ = ad.get();
     adShownAt_ = clock_;
-    if (ad) input_.releaseAll();  // the ad covers the game: no finger stays on it
+    if (!ad) return;
+    input_.releaseAll();  // the ad covers the game: no finger stays on it
+    Rect close = interstitialCloseRect(window_->size(), renderer_->uiScale());
+    Vec2 centre = 0.5f * (close.min + close.max);
+    std::printf("crownrun play: %s ad %s shown at %.2f s; close at %.0f %.0f after %.1f s\n",
+                isVideo(*ad) ? "video" : "static", ad->adUnitId().c_str(), clock_, centre.x,
+                centre.y, isVideo(*ad) ? kVideoCloseDelay : 0.0);
+    std::fflush(stdout);
 }
 
 int PlayLoop::run() {
@@ -101,7 +133,8 @@ int PlayLoop::run() {
         window_->swap();
 
         if (settings_.quitAt >= 0.0 && clock_ >= settings_.quitAt) quit_ = true;
-        if (!window_->vsync()) {
+        // A fixed frame time is for captures and tests: they run as fast as they can.
+        if (!window_->vsync() && settings_.fixedDt <= 0.0f) {
             double spent = std::chrono::duration<double>(Clock::now() - now).count();
             if (spent < kFallbackFrame)
                 std::this_thread::sleep_for(std::chrono::duration<double>(kFallbackFrame - spent));
@@ -210,7 +243,16 @@ void PlayLoop::setPaused(bool paused) {
 }
 
 void PlayLoop::pushScriptedEvents() {
-    const auto& script = settings_.script;
+    auto& script = settings_.script;
+    if (feed_) {
+        // Fed lines join the queue in time order; a time already past is due now.
+        std::vector<ScriptedEvent> fed = feed_->take();
+        if (!fed.empty()) {
+            script.insert(script.end(), fed.begin(), fed.end());
+            std::stable_sort(script.begin() + std::ptrdiff_t(nextScripted_), script.end(),
+                             [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at < b.at; });
+        }
+    }
     while (nextScripted_ < script.size() && script[nextScripted_].at <= clock_) {
         const ScriptedEvent& s = script[nextScripted_++];
         SDL_Event e{};

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "render/FrameRenderer.h"
 #include "render/InputScript.h"
+#include "render/ScriptFeed.h"
 #include "render/SdlInput.h"
 #include "render/Window.h"
 
@@ -28,6 +29,7 @@ struct PlaySettings {
     WindowSettings window;
     std::vector<ScreenshotRequest> screenshots;
     std::vector<ScriptedEvent> script;
+    bool scriptFromStdin = false;  // also take script lines from standard input as they come
     double quitAt = -1.0;  // seconds; negative plays until the window is closed
     // Frame time to step by instead of the display's (reproducible captures).
     float fixedDt = 0.0f;
@@ -52,6 +54,7 @@ private:
     void takeScreenshots();
     Overlays overlays() const;
     void sceneLoaded(int buildIndex, const std::string& name) override;
+    void activeFlagChanged(engine::SceneObject& object, bool value) override;
     // The interstitial on screen, or null; it takes every pointer while shown.
     std::shared_ptr<engine::Ad> shownAd() const;
     void updateShownAd();
@@ -63,6 +66,7 @@ private:
     SdlInput input_;
     double clock_ = 0.0;
     size_t nextScripted_ = 0;
+    std::unique_ptr<ScriptFeed> feed_;
     bool quit_ = false;
     bool paused_ = false;
     float scaleBeforePause_ = 1.0f;
