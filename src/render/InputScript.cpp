@@ -41,8 +41,14 @@ bool parseInputScript(const std::string& text, std::vector<ScriptedEvent>& event
             if (!(words >> e.key >> state) || (state != "down" && state != "up"))
                 return fail("key needs a name and down or up");
             e.kind = state == "down" ? ScriptedEvent::Kind::KeyDown : ScriptedEvent::Kind::KeyUp;
+        } else if (action == "screenshot") {
+            if (!(words >> e.key)) return fail("screenshot needs a file");
+            e.kind = ScriptedEvent::Kind::Screenshot;
+        } else if (action == "quit") {
+            e.kind = ScriptedEvent::Kind::Quit;
         } else {
-            return fail("unknown action '" + action + "' (down, move, up or key)");
+            return fail("unknown action '" + action +
+                        "' (down, move, up, key, screenshot or quit)");
         }
         std::string extra;
         if (words >> extra) return fail("unexpected '" + extra + "'");

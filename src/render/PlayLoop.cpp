@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/services/ads/AdsSdk.h"
 #include "engine/ui/Button.h"
@@ -132,7 +133,8 @@ int PlayLoop::run() {
         takeScreenshots();
         window_->swap();
 
-        if (settings_.quitAt >= 0.0 && clock_ >= settings_.quitAt) quit_ = true;
+        if (quitAfterFrame_ || (settings_.quitAt >= 0.0 && clock_ >= settings_.quitAt))
+            quit_ = true;
         // A fixed frame time is for captures and tests: they run as fast as they can.
         if (!window_->vsync() && settings_.fixedDt <= 0.0f) {
             double spent = std::chrono::duration<double>(Clock::now() - now).count();
@@ -249,12 +251,21 @@ void PlayLoop::pushScriptedEvents() {
         std::vector<ScriptedEvent> fed = feed_->take();
         if (!fed.empty()) {
             script.insert(script.end(), fed.begin(), fed.end());
-            std::stable_sort(script.begin() + std::ptrdiff_t(nextScripted_), script.end(),
-                             [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at < b.at; });
+            std::stable_sort(
+                script.begin() + std::ptrdiff_t(nextScripted_), script.end(),
+                [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at < b.at; });
         }
     }
     while (nextScripted_ < script.size() && script[nextScripted_].at <= clock_) {
         const ScriptedEvent& s = script[nextScripted_++];
+        if (s.kind == ScriptedEvent::Kind::Screenshot) {
+            settings_.screenshots.insert(settings_.screenshots.begin(), {clock_, s.key});
+            continue;
+        }
+        if (s.kind == ScriptedEvent::Kind::Quit) {
+            quitAfterFrame_ = true;
+            continue;
+        }
         SDL_Event e{};
         Uint32 windowId = SDL_GetWindowID(window_->sdl());
         auto x = Sint32(s.position.x), y = Sint32(s.position.y);
@@ -278,6 +289,9 @@ void PlayLoop::pushScriptedEvents() {
                 e.motion.x = x;
                 e.motion.y = y;
                 break;
+            case ScriptedEvent::Kind::Screenshot:
+            case ScriptedEvent::Kind::Quit:
+                break;
             case ScriptedEvent::Kind::KeyDown:
             case ScriptedEvent::Kind::KeyUp:
                 e.type = s.kind == ScriptedEvent::Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
@@ -297,8 +311,14 @@ void PlayLoop::takeScreenshots() {
         Vec2 pixels = window_->drawableSize();
         std::string error;
         if (saveScreenshot(shots.front().path, int(pixels.x), int(pixels.y), error)) {
-            std::printf("crownrun play: screenshot at %.2f s saved to %s\n", clock_,
+            std::printf("crownrun play: screenshot at %.2f s saved to %s", clock_,
                         shots.front().path.c_str());
+            // Where the player is, so that a reader of the log can tell what the picture shows.
+            if (const SceneObject* player = runtime_.findWithTag("Player")) {
+                Vec3 p = player->transform().position();
+                std::printf(" (player at %.2f %.2f %.2f)", p.x, p.y, p.z);
+            }
+            std::printf("\n");
         } else {
             std::fprintf(stderr, "crownrun play: %s\n", error.c_str());
             ++failures_;

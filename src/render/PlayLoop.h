@@ -30,7 +30,7 @@ struct PlaySettings {
     std::vector<ScreenshotRequest> screenshots;
     std::vector<ScriptedEvent> script;
     bool scriptFromStdin = false;  // also take script lines from standard input as they come
-    double quitAt = -1.0;  // seconds; negative plays until the window is closed
+    double quitAt = -1.0;          // seconds; negative plays until the window is closed
     // Frame time to step by instead of the display's (reproducible captures).
     float fixedDt = 0.0f;
 };
@@ -68,6 +68,7 @@ private:
     size_t nextScripted_ = 0;
     std::unique_ptr<ScriptFeed> feed_;
     bool quit_ = false;
+    bool quitAfterFrame_ = false;
     bool paused_ = false;
     float scaleBeforePause_ = 1.0f;
     engine::Button* pressedButton_ = nullptr;
