@@ -1,22 +1,29 @@
 # The two commands README.md gives a new user, plus the benchmarks.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test bench build-dev build-release build-asan build-tsan format clean
+.PHONY: deps play test test-tsan bench build-dev build-release build-asan build-tsan format clean
 
 deps:
 	@bash scripts/install-deps
 
-build-%: deps
+# A static pattern rule: make skips implicit rules for phony targets, so a
+# plain build-% pattern would never run.
+build-dev build-release build-asan build-tsan: build-%: deps
 	cmake --preset $* >/dev/null
 	cmake --build --preset $* -j $(JOBS)
 
 play: build-release
 	@bash scripts/play
 
-# ThreadSanitizer runs the tests named "Threaded" (code with a second thread).
-test: build-dev build-asan build-tsan
+# The debug suite first, then the same suite under Address- and
+# UndefinedBehaviorSanitizer, then ThreadSanitizer over the tests named
+# "Threaded" (code with a second thread). Each build starts once the suite
+# before it has passed.
+test: build-dev
 	ctest --preset dev
+	$(MAKE) --no-print-directory build-asan
 	ctest --preset asan
+	$(MAKE) --no-print-directory build-tsan
 	ctest --preset tsan
 
 test-tsan: build-tsan

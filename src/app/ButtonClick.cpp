@@ -11,9 +11,7 @@ std::string clickButton(engine::Runtime& runtime, const std::string& path) {
     if (!object) return "no object at path \"" + path + "\"";
     auto* button = object->get<engine::Button>();
     if (!button) return "\"" + path + "\" has no Button";
-    if (!object->activeInHierarchy()) return "the button \"" + path + "\" is not shown";
-    runtime.reportButtonPressed(*object);
-    for (const auto& binding : button->onClick) binding.invoke(runtime.log());
+    if (!button->press()) return "the button \"" + path + "\" is not shown";
     return {};
 }
 

@@ -5,11 +5,36 @@
 #include <string_view>
 
 #include "app/Commands.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/assets/AssetCheckers.h"
 #include "engine/assets/AssetLibrary.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace crown::app {
 
 namespace {
+
+// The JSON kinds that other parts of the engine read, checked by their own parsers.
+std::optional<engine::AssetError> checkController(const engine::Json& json,
+                                                  const std::string& shownAs) {
+    auto loaded = engine::AnimatorController::parse(json, shownAs);
+    if (loaded.controller) return std::nullopt;
+    return engine::AssetError{"", "", loaded.error};  // the message names the file
+}
+
+std::optional<engine::AssetError> checkPhysicsSettings(const engine::Json& json,
+                                                       const std::string& shownAs) {
+    engine::PhysicsLayers layers;
+    if (auto problem = layers.read(json); !problem.empty())
+        return engine::AssetError{shownAs, "", problem};
+    return std::nullopt;
+}
+
+[[maybe_unused]] const bool kControllersChecked =
+    engine::registerAssetChecker("controllers/", checkController);
+[[maybe_unused]] const bool kPhysicsChecked =
+    engine::registerAssetChecker("physics.json", checkPhysicsSettings);
+
 constexpr const char* kHelp =
     "usage: crownrun check-assets [DIR]\n"
     "\n"

@@ -50,15 +50,22 @@ GameSession::GameSession(const SessionSettings& settings)
     } else {
         urls_ = std::make_unique<RecordingUrlOpener>(log_);
     }
+    ads_ = std::make_unique<AdsSdk>(settings.ads);
+    ads_->setShowListener([this](const Ad& ad) {
+        static const char* kinds[] = {"banner", "interstitial", "rewarded video"};
+        log_.info(std::string("ads: showing the ") + kinds[static_cast<int>(ad.kind())] + " " +
+                  ad.adUnitId());
+    });
     buildListError_ = assets_.readBuildList();
     runtime_ = std::make_unique<Runtime>(
-        Services{&log_, &random_, preferences_.get(), urls_.get(), nullptr});
+        Services{&log_, &random_, preferences_.get(), urls_.get(), ads_.get()});
     addStandardSystems(*runtime_);
     runtime_->setSceneSource(&assets_);
 }
 
 GameSession::~GameSession() {
     runtime_.reset();
+    ads_.reset();
     if (!freshDir_.empty()) {
         std::error_code ignored;
         fs::remove_all(freshDir_, ignored);

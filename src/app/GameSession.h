@@ -13,6 +13,7 @@
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/services/ads/AdsSdk.h"
 
 namespace crown::engine {
 class Input;
@@ -31,6 +32,8 @@ struct SessionSettings {
     std::filesystem::path prefsFile;
     bool openUrls = false;  // false: web addresses are logged, not opened
     bool logToStderr = true;
+    // The ads stand-in; `sim` runs it on a manual clock that it advances per frame.
+    engine::AdsSettings ads;
 };
 
 class GameSession {
@@ -48,6 +51,7 @@ public:
     engine::Log& log() { return log_; }
     engine::Random& random() { return random_; }
     engine::Preferences& preferences() { return *preferences_; }
+    engine::AdsSdk& ads() { return *ads_; }
     engine::Input& input();
 
 private:
@@ -56,6 +60,7 @@ private:
     engine::Random random_;
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<engine::UrlOpener> urls_;
+    std::unique_ptr<engine::AdsSdk> ads_;
     engine::AssetLibrary assets_;
     std::optional<engine::AssetError> buildListError_;
     std::unique_ptr<engine::Runtime> runtime_;

@@ -5,15 +5,18 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AutoContinue.h"
 #include "app/ButtonClick.h"
 #include "app/Commands.h"
 #include "app/FieldSampler.h"
 #include "app/GameSession.h"
+#include "app/LevelReport.h"
 #include "app/SimOptions.h"
 #include "app/SimTrace.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/autopilot/Autopilot.h"
 
 namespace crown::app {
 
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int kBadArguments = 2;
 constexpr int kSceneFailed = 3;
+constexpr double kAdAutoCloseSeconds = 1.0;
 
 int badArguments(const std::string& message) {
     std::fprintf(stderr, "crownrun sim: %s\nRun 'crownrun sim --help' for the options.\n",
@@ -40,6 +44,14 @@ SessionSettings sessionSettings(const SimOptions& options) {
     }
     // With a trace the log's lines are in it; without one they go to stderr as they come.
     s.logToStderr = !options.trace;
+    // Ads load and close on game time, so a run's notifications land in the
+    // same frames every time; nobody is there to close a shown ad but the clock.
+    s.ads.manualClock = true;
+    s.ads.autoCloseSeconds = kAdAutoCloseSeconds;
+    if (options.seed) s.ads.seed = *options.seed;
+    if (options.adsFill) s.ads.fillRate = *options.adsFill;
+    if (options.adsLatency) s.ads.latencySeconds = *options.adsLatency;
+    s.ads.offline = options.adsOffline;
     return s;
 }
 
@@ -85,7 +97,17 @@ int runSim(int argc, char** argv) {
         return badArguments("no scene with build index " + std::to_string(first) +
                             " (the build has " + std::to_string(session.assets().sceneCount()) +
                             ")");
-    if (input) session.input().setBackend(&*input);
+    std::optional<game::Autopilot> pilot;
+    if (options.autopilot != SimOptions::Autopilot::Off) {
+        pilot.emplace(session.runtime(),
+                      options.autopilot == SimOptions::Autopilot::Weak
+                          ? game::Autopilot::Skill::Weak
+                          : game::Autopilot::Skill::Strong,
+                      input ? &*input : nullptr);
+        session.input().setBackend(&*pilot);
+    } else if (input) {
+        session.input().setBackend(&*input);
+    }
 
     std::ofstream file;
     std::ostream* out = nullptr;
@@ -103,12 +125,18 @@ int runSim(int argc, char** argv) {
     int exitCode = 0;
     {
         SimTrace trace(runtime, session.assets(), session.preferences(), out);
+        // Progress lines go to standard output unless the trace does.
+        const bool progressLines =
+            options.autoContinue && !(options.trace && *options.trace == "-");
+        LevelReport levels(runtime, session.preferences(), progressLines ? stdout : nullptr);
+        AutoContinue panels(runtime);
         runtime.loadScene(first);
         size_t nextClick = 0;
         const long long frames = options.frameCount();
         std::string reason = options.frames ? "frames" : "seconds";
         for (long long f = 1; f <= frames; ++f) {
             runtime.frame(options.dt);
+            session.ads().advance(options.dt);
             if (auto& error = session.assets().lastLoadError()) {
                 std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
                 reason = "scene failed to load";
@@ -122,11 +150,21 @@ int runSim(int argc, char** argv) {
                 if (auto problem = clickButton(runtime, clicks[nextClick].path); !problem.empty())
                     runtime.log().warning("cannot click: " + problem);
             if (f % options.sampleEvery == 0) trace.sample(options.samples);
+            if (options.autoContinue || options.untilRest)
+                panels.afterFrame(!options.untilRest && options.autoContinue);
+            if (options.untilRest && panels.resting()) {
+                reason = "rest";
+                break;
+            }
         }
+        levels.finish();
         trace.end(reason);
-        if (!options.trace) std::fputs(trace.summary().c_str(), stdout);
+        if (!options.trace) {
+            std::fputs(trace.summary().c_str(), stdout);
+            std::fputs(levels.summary().c_str(), stdout);
+        }
     }
-    if (input) session.input().setBackend(nullptr);
+    session.input().setBackend(nullptr);
     return exitCode;
 }
 

@@ -12,6 +12,8 @@ namespace crown::app {
 namespace {
 
 constexpr double kDefaultSeconds = 10.0;
+// --until-rest gives up after this much game time (the whole game takes a few minutes).
+constexpr double kRestCapSeconds = 3600.0;
 
 // Whole-string numbers only: "12abc" and "" are not numbers.
 template <class Int>
@@ -138,6 +140,48 @@ const std::vector<Option>& options() {
              o.sampleEvery = *n;
              return {};
          }},
+        {"--autopilot", "weak", "the bot plays the player's runner (weak: badly, so it can lose)",
+         [](SimOptions& o, std::string_view v) -> std::string {
+             if (v.empty()) {
+                 o.autopilot = SimOptions::Autopilot::Strong;
+             } else if (v == "weak") {
+                 o.autopilot = SimOptions::Autopilot::Weak;
+             } else {
+                 return "expected nothing or \"weak\"";
+             }
+             return {};
+         },
+         true},
+        {"--auto-continue", nullptr, "press the shown end panel's button 0.5 s after it shows",
+         [](SimOptions& o, std::string_view) -> std::string {
+             o.autoContinue = true;
+             return {};
+         }},
+        {"--until-rest", nullptr,
+         "stop once the rate-us panel shows (or after an hour of game time)",
+         [](SimOptions& o, std::string_view) -> std::string {
+             o.untilRest = true;
+             return {};
+         }},
+        {"--ads-fill", "P", "chance from 0 to 1 that an ad load is filled (default 1)",
+         [](SimOptions& o, std::string_view v) -> std::string {
+             auto p = parseNumber(v);
+             if (!p || *p < 0.0 || *p > 1.0) return "expected a number from 0 to 1";
+             o.adsFill = *p;
+             return {};
+         }},
+        {"--ads-latency", "S", "seconds an ad takes to load (default 0.5)",
+         [](SimOptions& o, std::string_view v) -> std::string {
+             auto s = parseNumber(v);
+             if (!s || *s < 0.0) return "expected a number of seconds of 0 or more";
+             o.adsLatency = *s;
+             return {};
+         }},
+        {"--ads-offline", nullptr, "every ad load fails with \"Network error\"",
+         [](SimOptions& o, std::string_view) -> std::string {
+             o.adsOffline = true;
+             return {};
+         }},
         {"--assets", "DIR", "read the game's assets from DIR",
          [](SimOptions& o, std::string_view v) -> std::string {
              o.assets = std::filesystem::path(v);
@@ -156,7 +200,7 @@ const std::vector<Option>& options() {
 
 long long SimOptions::frameCount() const {
     if (frames) return *frames;
-    return std::llround(seconds.value_or(kDefaultSeconds) / dt);
+    return std::llround(seconds.value_or(untilRest ? kRestCapSeconds : kDefaultSeconds) / dt);
 }
 
 std::variant<SimOptions, std::string> parseSimOptions(int argc, char** argv) {

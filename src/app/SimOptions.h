@@ -40,9 +40,18 @@ struct SimOptions {
     std::optional<std::string> trace;  // a file, or "-" for standard output
     std::vector<SampleRequest> samples;
     long long sampleEvery = 1;
+    // Playing the game: the bot plays the player's runner; end panels are
+    // pressed 0.5 s after they show; the run stops once the rate-us panel shows.
+    enum class Autopilot { Off, Strong, Weak } autopilot = Autopilot::Off;
+    bool autoContinue = false;
+    bool untilRest = false;
+    std::optional<double> adsFill;
+    std::optional<double> adsLatency;
+    bool adsOffline = false;
     bool help = false;
 
-    // The number of frames to run: --frames, else --seconds (default 10) over dt.
+    // The number of frames to run: --frames, else --seconds (default 10, or
+    // the game-time cap of --until-rest) over dt.
     long long frameCount() const;
 };
 

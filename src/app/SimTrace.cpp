@@ -112,6 +112,10 @@ void SimTrace::logged(const LogRecord& line) {
         return;
     }
     drainLog();
+    writeLog(line);
+}
+
+void SimTrace::writeLog(const LogRecord& line) {
     if (line.level == LogLevel::Warning) warnings_.push_back(line.text);
     Record r = record("log");
     r["level"] = line.level == LogLevel::Warning ? "warning" : "info";
@@ -120,22 +124,15 @@ void SimTrace::logged(const LogRecord& line) {
     write(r);
 }
 
-// Lines logged on another thread (the ads stand-in's notifications) join the
-// trace at the next event on the main thread, so records never interleave.
+// Lines logged on another thread join the trace at the next event on the
+// main thread, so records never interleave and their order is the main loop's.
 void SimTrace::drainLog() {
     std::vector<LogRecord> lines;
     {
         std::lock_guard lock(pendingMutex_);
         lines.swap(pending_);
     }
-    for (auto& line : lines) {
-        if (line.level == LogLevel::Warning) warnings_.push_back(line.text);
-        Record r = record("log");
-        r["level"] = line.level == LogLevel::Warning ? "warning" : "info";
-        r["text"] = line.text;
-        if (!line.context.empty()) r["object"] = line.context;
-        write(r);
-    }
+    for (auto& line : lines) writeLog(line);
 }
 
 void SimTrace::activeFlagChanged(SceneObject& object, bool value) {

@@ -47,6 +47,7 @@ private:
     Record record(const char* type) const;
     void write(const Record& record);
     void logged(const engine::LogRecord& line);
+    void writeLog(const engine::LogRecord& line);
     void drainLog();
     double now() const;
 

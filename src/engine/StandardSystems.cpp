@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
-// (physics include)
+#include "engine/physics/PhysicsWorld.h"
 
 #include "engine/animation/AnimationSystem.h"
 
@@ -12,7 +12,7 @@ namespace crown::engine {
 void addStandardSystems(Runtime& runtime) {
     runtime.addSystem<Input>();
 
-    // (physics system)
+    runtime.addSystem<PhysicsWorld>(runtime);
 
     runtime.addSystem<AnimationSystem>(runtime);
 }

@@ -97,6 +97,38 @@ TEST_F(SimCommand, TracesEveryEventOfASmallSceneRecordByRecord) {
     EXPECT_EQ(assets.read("trace.jsonl"), expected);
 }
 
+TEST_F(SimCommand, ClicksFromTheCommandLineAndTheTimelinePressButtonsBetweenFrames) {
+    assets.write("clicks.json", R"({"objects": [
+        {"name": "Probe", "components": [{"type": "TraceProbe", "panel": "Canvas"}]},
+        {"name": "Canvas", "children": [{"name": "Close", "components": [{"type": "Button",
+            "onClick": [{"object": "Probe", "component": "TraceProbe", "operation": "hide"}]}]}]}]})");
+    assets.write("timeline.json", R"({"events": [{"t": 0.04, "click": "Canvas/Close"}]})");
+    ASSERT_EQ(sim(traced({"--scene", (assets.dir() / "clicks.json").string(), "--frames", "3",
+                          "--dt", "0.02", "--seed", "1", "--click", "Canvas/Close@0.01", "--input",
+                          (assets.dir() / "timeline.json").string()})),
+              0);
+    std::istringstream trace(assets.read("trace.jsonl"));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(trace, line);) {
+        auto record = Json::parse(line);
+        std::string event =
+            std::to_string(record["frame"].get<int>()) + " " + record["type"].get<std::string>();
+        if (record.contains("path")) event += " " + record["path"].get<std::string>();
+        if (record.contains("text")) event += " " + record["text"].get<std::string>();
+        events.push_back(event);
+    }
+    const std::vector<std::string> expected{
+        "1 scene",
+        "1 log probe started",
+        "1 log roll " + std::to_string(Random(1).range(0, 1000)),
+        "1 click Canvas/Close",
+        "1 active Canvas",
+        "2 log cannot click: the button \"Canvas/Close\" is not shown",
+        "3 pref",  // the probe writes its preference after 0.05 s
+        "3 end"};
+    EXPECT_EQ(events, expected);
+}
+
 TEST_F(SimCommand, TheSameArgumentsAndSeedGiveTheSameBytes) {
     auto args =
         traced({"--seconds", "0.5", "--seed", "42", "--sample", "Probe:TraceProbe.elapsed"});

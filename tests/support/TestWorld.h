@@ -34,7 +34,7 @@ public:
 
     SceneObject& create(std::string name, Vec3 position = Vec3(0.0f), Transform* parent = nullptr);
     void frames(int count, float dt = 1.0f / 60.0f);
-    // Runs frames of dt until at least `seconds` of frame time have passed.
+    // Runs round(seconds / dt) frames of dt.
     void seconds(float seconds, float dt = 1.0f / 60.0f);
 
     bool logged(std::string_view text) const { return count(text) > 0; }

@@ -4,8 +4,8 @@ namespace crown::engine {
 
 std::string AssetError::text() const {
     std::string out = file;
-    if (!pointer.empty()) out += ": " + pointer;
-    return out + ": " + message;
+    if (!pointer.empty()) out += (out.empty() ? "" : ": ") + pointer;
+    return out + (out.empty() ? "" : ": ") + message;
 }
 
 std::string childPointer(std::string_view pointer, std::string_view key) {

@@ -1,6 +1,7 @@
 #include "engine/assets/Registry.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace crown::engine {
 
@@ -22,7 +23,12 @@ Registry& Registry::global() {
 }
 
 TypeInfo& Registry::insert(std::string name, std::type_index type) {
-    assert(!byName_.contains(name) && "component type registered twice");
+    // Two types under one name would leave scenes ambiguous and the replaced
+    // entry dangling: stop at start-up, in every build.
+    if (byName_.contains(name)) {
+        std::fprintf(stderr, "crownrun: component type \"%s\" registered twice\n", name.c_str());
+        std::abort();
+    }
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace crown::engine {
 
@@ -20,7 +21,6 @@ namespace {
 constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
                                             "transform", "components", "children"};
 constexpr std::string_view kInstanceKeys[] = {"prefab", "overrides"};
-constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
 
 bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -39,7 +39,9 @@ struct PendingSetting {
     const FieldInfo* field;
     const Json* value;
     const std::string* file;
-    std::string pointer;
+    // The setting's pointer is made only for an error: its entry's, and its key.
+    const std::string* entryPointer;
+    const std::string* key;
     const Scope* scope;  // null: the scene
 };
 
@@ -113,6 +115,7 @@ private:
     AssetError error_;
     std::vector<SceneObject*> roots_;  // created at the top of the build, in order
     std::vector<PendingSetting> settings_;
+    std::deque<std::string> entryPointers_;
     std::deque<Scope> scopes_;
     std::deque<OverrideSet> overrideSets_;
     std::vector<std::string> expanding_;  // prefabs being copied, outermost first
@@ -288,12 +291,8 @@ SceneObject* Build::instance(const Json& desc, const std::string& file, const st
         }
     }
 
-    // Outer overrides see this copy's root under the name this file gives it.
-    std::vector<OverrideLayer> innerLayers;
-    const std::string rootName = writtenName(desc);
-    for (auto& layer : layers)
-        innerLayers.push_back(
-            {layer.set, layer.path.empty() ? rootName : layer.path + "/" + rootName});
+    // The copy's root is this very object: outer overrides keep their paths to it.
+    std::vector<OverrideLayer> innerLayers = layers;
     innerLayers.push_back({&set, ""});
 
     Scope& inner = scopes_.emplace_back(Scope{nullptr, writtenName(prefab->root())});
@@ -317,11 +316,10 @@ SceneObject* Build::instance(const Json& desc, const std::string& file, const st
 bool Build::readProperties(const Json& desc, const std::string& file, const std::string& pointer,
                            Properties& out) {
     if (auto it = desc.find("name"); it != desc.end()) {
-        const std::string at = childPointer(pointer, "name");
         if (!it->is_string() || it->get_ref<const std::string&>().empty())
-            return fail(file, at, expected("a name", *it));
+            return fail(file, childPointer(pointer, "name"), expected("a name", *it));
         if (it->get_ref<const std::string&>().find('/') != std::string::npos)
-            return fail(file, at, "a name cannot contain '/'");
+            return fail(file, childPointer(pointer, "name"), "a name cannot contain '/'");
         out.name = it->get<std::string>();
     }
     if (auto it = desc.find("tag"); it != desc.end()) {
@@ -330,10 +328,16 @@ bool Build::readProperties(const Json& desc, const std::string& file, const std:
         out.tag = it->get<std::string>();
     }
     if (auto it = desc.find("layer"); it != desc.end()) {
-        int layer = 0;
-        std::string problem = FieldCodec<int>::decode(*it, layer, *this);
-        if (problem.empty() && (layer < 0 || layer > 31))
-            problem = "expected a layer from 0 to 31, got " + it->dump();
+        int layer = it->is_string() ? PhysicsLayers::project().layer(it->get<std::string>()) : 0;
+        std::string problem;
+        if (it->is_string()) {
+            if (layer < 0) problem = "no layer named " + it->dump();
+        } else if (!it->is_number_integer() || it->get<long long>() < 0 ||
+                   it->get<long long>() > 31) {
+            problem = expected("a layer from 0 to 31 or a layer name", *it);
+        } else {
+            layer = it->get<int>();
+        }
         if (!problem.empty()) return fail(file, childPointer(pointer, "layer"), problem);
         out.layer = layer;
     }
@@ -343,11 +347,10 @@ bool Build::readProperties(const Json& desc, const std::string& file, const std:
     }
     auto transform = desc.find("transform");
     if (transform == desc.end()) return true;
-    const std::string at = childPointer(pointer, "transform");
     if (!transform->is_object())
-        return fail(file, at, expected("an object with position, rotation and scale", *transform));
+        return fail(file, childPointer(pointer, "transform"),
+                    expected("an object with position, rotation and scale", *transform));
     for (auto& [key, value] : transform->items()) {
-        const std::string valueAt = childPointer(at, key);
         std::string problem;
         if (key == "position") {
             problem = FieldCodec<Vec3>::decode(value, out.position.emplace(), *this);
@@ -358,7 +361,8 @@ bool Build::readProperties(const Json& desc, const std::string& file, const std:
         } else {
             problem = "unknown key \"" + key + "\" (a transform has position, rotation, scale)";
         }
-        if (!problem.empty()) return fail(file, valueAt, problem);
+        if (!problem.empty())
+            return fail(file, childPointer(childPointer(pointer, "transform"), key), problem);
     }
     return true;
 }
@@ -367,12 +371,14 @@ bool Build::addComponents(SceneObject& object, const Json& desc, const std::stri
                           const std::string& pointer, const Scope* scope) {
     auto list = desc.find("components");
     if (list == desc.end()) return true;
-    const std::string at = childPointer(pointer, "components");
-    if (!list->is_array()) return fail(file, at, expected("a list of components", *list));
+    if (!list->is_array())
+        return fail(file, childPointer(pointer, "components"),
+                    expected("a list of components", *list));
     std::vector<Component*> claimed;
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& entry = (*list)[i];
-        const std::string entryAt = childPointer(at, i);
+        const std::string& entryAt =
+            entryPointers_.emplace_back(childPointer(childPointer(pointer, "components"), i));
         if (!entry.is_object() || !entry.contains("type"))
             return fail(file, entryAt, expected("a component (an object with \"type\")", entry));
         const Json& typeName = entry["type"];
@@ -384,7 +390,8 @@ bool Build::addComponents(SceneObject& object, const Json& desc, const std::stri
             return fail(file, childPointer(entryAt, "type"),
                         "unknown component type " + typeName.dump());
         Component* component = claim(object, *type, claimed);
-        for (auto& [key, value] : entry.items()) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            const std::string& key = it.key();
             if (key == "type") continue;
             const FieldInfo* field = type->field(key);
             if (!field)
@@ -393,8 +400,7 @@ bool Build::addComponents(SceneObject& object, const Json& desc, const std::stri
             if (!field->settable)
                 return fail(file, childPointer(entryAt, key),
                             "\"" + key + "\" is state of " + type->name + ", not a setting");
-            settings_.push_back(
-                {component, field, &value, &file, childPointer(entryAt, key), scope});
+            settings_.push_back({component, field, &it.value(), &file, &entryAt, &key, scope});
         }
     }
     return true;
@@ -444,7 +450,7 @@ bool Build::applySettings() {
                 std::min(problem.rfind("no object at path"), problem.rfind("no prefab named"));
             problem = (tail == std::string::npos ? "" : problem.substr(0, tail)) + lookupProblem_;
         }
-        return fail(*s.file, s.pointer, std::move(problem));
+        return fail(*s.file, childPointer(*s.entryPointer, *s.key), std::move(problem));
     }
     return true;
 }

@@ -17,6 +17,15 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && object_->activeInHierarchy();
 }
 
+void Component::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (object_) refreshRunning();
+}
+
+bool Component::computeRunning() const {
+    return started_ && enabled_ && !object_->destroyed() && object_->activeInHierarchy();
+}
+
 void Component::startRoutine(Routine routine) {
     runtime().startRoutine(*this, std::move(routine));
 }

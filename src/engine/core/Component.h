@@ -33,7 +33,7 @@ public:
     T* getInParent() const;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
@@ -70,6 +70,12 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    // started_, enabled_ and on a live object active in the hierarchy: what the
+    // update slots test. Kept current by the runtime so that the slots need not
+    // visit the object.
+    bool running_ = false;
+    bool computeRunning() const;
+    void refreshRunning() { running_ = computeRunning(); }
     bool animatorMoveHandled_ = true;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/assets/Registry.h"
@@ -55,8 +56,8 @@ void Runtime::callRunning(void (Component::*entry)()) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component& c = *components_[i];
-        if (c.started_ && c.enabled_ && !c.object_->destroyed_ && c.object_->activeInHierarchy())
-            (c.*entry)();
+        assert(c.running_ == c.computeRunning() && "a change of activity was not reported");
+        if (c.running_) (c.*entry)();
     }
 }
 
@@ -165,6 +166,7 @@ void Runtime::destroyImmediate(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i)
         if (object.components_[i]->awoken_) object.components_[i]->onDestroy();
     object.destroyed_ = true;
+    for (auto& c : object.components_) c->running_ = false;
     object.transform().setParent(nullptr, false);
     // The object stays in objects_ (and so in memory) until the end of the frame.
     needsCompaction_ = true;
@@ -281,6 +283,7 @@ void Runtime::runStarts() {
             continue;
         }
         c->started_ = true;
+        c->refreshRunning();
         c->start();
     }
     pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
@@ -301,8 +304,10 @@ void Runtime::activityChanged(SceneObject& object, bool wasActiveInHierarchy) {
             if (child->object().activeSelf()) affected.push_back(&child->object());
     for (SceneObject* o : affected) {
         if (!now) ++o->activation_;
-        for (auto& s : systems_) s->activeChanged(*o, now);
+        for (auto& c : o->components_) c->refreshRunning();
     }
+    for (SceneObject* o : affected)
+        for (auto& s : systems_) s->activeChanged(*o, now);
     if (!now) return;
     // By index: an awake may add components to its own object.
     for (SceneObject* o : affected)

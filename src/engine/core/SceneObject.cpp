@@ -27,12 +27,6 @@ void SceneObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return true;
-}
-
 void SceneObject::setActive(bool active) {
     if (active == active_ || destroyed_) return;
     const bool was = activeInHierarchy();

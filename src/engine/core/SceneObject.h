@@ -41,7 +41,12 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Its own flag and every parent's are on.
+    bool activeInHierarchy() const {
+        for (const Transform* t = &transform_; t; t = t->parent())
+            if (!t->object().active_) return false;
+        return true;
+    }
     void setActive(bool active);
 
     bool destroyed() const { return destroyed_; }

@@ -1,14 +1,15 @@
 #pragma once
 // Collision shapes. A collider with no RigidBody on its object or an ancestor
 // is static; otherwise it belongs to the nearest such body.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace crown::engine {
 
-class PhysicsWorld;
 class RigidBody;
 
 class Collider : public Component {
@@ -28,14 +29,19 @@ public:
 protected:
     void awake() override;
     void onDestroy() override;
-    // Marks the shape for rebuilding before the next step.
+    // Rebuilds the shape; the new one takes part in the next step.
     void shapeChanged();
+    // Warns and returns false unless v is finite and above 0.
+    bool acceptSize(float v, const char* what) const;
 
     bool trigger_ = false;
     Vec3 center_{0.0f};
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsWorld::Impl;
+    template <class T>
+    friend void describeCollider(Schema<T>&);
     Slot* slot_ = nullptr;
     PhysicsWorld* world_ = nullptr;
 };
@@ -79,7 +85,10 @@ class MeshCollider : public Collider {
 public:
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<int>& triangles() const { return triangles_; }
+    // Refused (warning) unless every index names a vertex and every vertex is finite.
     void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+    // What is wrong with a mesh, or empty.
+    static std::string check(const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
 
 private:
     friend void describe(Schema<MeshCollider>&);

@@ -1,6 +1,8 @@
 #pragma once
 // A set of physics layers (0 to 31), one bit each.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <string_view>
 
 namespace crown::engine {
@@ -18,6 +20,19 @@ struct LayerMask {
     }
     constexpr LayerMask operator|(LayerMask o) const { return {bits | o.bits}; }
     constexpr bool operator==(const LayerMask&) const = default;
+};
+
+// Scene field codec (defined in LayerMask.cpp): a list of layer numbers or of
+// the names in assets/physics.json, e.g. [8] or ["Ground"].
+template <class F, class Enable>
+struct FieldCodec;
+class ResolveContext;
+
+template <>
+struct FieldCodec<LayerMask, void> {
+    static const char* kind();
+    static nlohmann::json encode(LayerMask mask);
+    static std::string decode(const nlohmann::json& j, LayerMask& out, ResolveContext& ctx);
 };
 
 }  // namespace crown::engine

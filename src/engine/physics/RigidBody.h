@@ -3,10 +3,9 @@
 // objects without a body of their own, move with it.
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace crown::engine {
-
-class PhysicsWorld;
 
 class RigidBody : public Component {
 public:
@@ -30,7 +29,9 @@ public:
     void setDrag(float drag);
     // Locked axes are never turned by the physics engine.
     void setRotationLocks(bool x, bool y, bool z);
-    bool rotationLocked(int axis) const { return lockRotation_[axis]; }
+    bool rotationLocked(int axis) const {
+        return axis == 0 ? lockRotationX_ : axis == 1 ? lockRotationY_ : lockRotationZ_;
+    }
 
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
@@ -44,15 +45,23 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsWorld::Impl;
     friend void describe(Schema<RigidBody>&);
+    // Warns and returns false unless v is finite (and, for `positive`, above 0).
+    bool accept(float v, const char* what, bool positive) const;
+    bool accept(Vec3 v, const char* what) const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool kinematic_ = false;
-    bool lockRotation_[3] = {false, false, false};
+    bool lockRotationX_ = false;
+    bool lockRotationY_ = false;
+    bool lockRotationZ_ = false;
+    // Velocities while the body is outside a physics world.
     Vec3 initialVelocity_{0.0f};
+    Vec3 initialAngularVelocity_{0.0f};
     Slot* slot_ = nullptr;
     PhysicsWorld* world_ = nullptr;
 };

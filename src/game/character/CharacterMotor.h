@@ -10,16 +10,15 @@
 // derive from this and add only their own fields and trigger handling.
 #include <tuple>
 
+// The required components come complete with the motor, so that whoever adds
+// one can have them added too.
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
-
-namespace crown::engine {
-class Animator;
-class CapsuleCollider;
-class RigidBody;
-}  // namespace crown::engine
+#include "engine/physics/RigidBody.h"
 
 namespace crown::game {
 
@@ -93,7 +92,7 @@ private:
 
 template <class T>
 void CharacterMotor::describeMotor(engine::Schema<T>& s) {
-    // groundLayers joins these once layer masks have their scene codec.
+    s.template setting<engine::LayerMask>("groundLayers", &CharacterMotor::groundLayers);
     s.template setting<float>("m_MovingTurnSpeed", &CharacterMotor::m_MovingTurnSpeed);
     s.template setting<float>("m_StationaryTurnSpeed", &CharacterMotor::m_StationaryTurnSpeed);
     s.template setting<float>("m_JumpPower", &CharacterMotor::m_JumpPower);

@@ -26,6 +26,8 @@ void describe(Schema<ThirdPersonCharacter>& s) {
     s.setting("isPlayer", &ThirdPersonCharacter::isPlayer);
 }
 
+CROWN_COMPONENT(ThirdPersonCharacter);
+
 void ThirdPersonCharacter::onTriggerEnter(Collider& other) {
     SceneObject& zone = other.object();
     const SceneObject& self = object();

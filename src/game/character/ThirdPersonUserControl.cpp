@@ -14,6 +14,8 @@ void describe(engine::Schema<ThirdPersonUserControl>& s) {
     s.state("m_Jump", [](const ThirdPersonUserControl& c) { return c.jumpPending(); });
 }
 
+CROWN_COMPONENT(ThirdPersonUserControl);
+
 void ThirdPersonUserControl::fixedUpdate() {
     timer += Platform(*this).fixedDeltaTime();
     // Until the countdown is over the motor is left alone entirely; a jump

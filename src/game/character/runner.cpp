@@ -10,4 +10,6 @@ void describe(engine::Schema<runner>& s) {
     s.setting("inputed", &runner::inputed);
 }
 
+CROWN_COMPONENT(runner);
+
 }  // namespace crown::game

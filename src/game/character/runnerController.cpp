@@ -11,6 +11,8 @@ void describe(engine::Schema<runnerController>& s) {
     s.state("m_Jump", [](const runnerController& c) { return c.jumpPending(); });
 }
 
+CROWN_COMPONENT(runnerController);
+
 void runnerController::fixedUpdate() {
     Platform platform(*this);
     drive(platform.axis("Horizontal"), platform.axis("Vertical"));

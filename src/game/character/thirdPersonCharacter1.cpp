@@ -9,4 +9,6 @@ void describe(engine::Schema<thirdPersonCharacter1>& s) {
     s.setting("panelRateUs", &thirdPersonCharacter1::panelRateUs);
 }
 
+CROWN_COMPONENT(thirdPersonCharacter1);
+
 }  // namespace crown::game

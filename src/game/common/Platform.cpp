@@ -5,6 +5,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/UrlOpener.h"
@@ -21,6 +22,25 @@ float Platform::deltaTime() const {
 
 float Platform::fixedDeltaTime() const {
     return runtime_.time().fixedDeltaTime();
+}
+
+Vec3 Platform::gravity() const {
+    const PhysicsWorld* world = runtime_.system<PhysicsWorld>();
+    return world ? world->gravity() : Vec3(0.0f, -9.81f, 0.0f);
+}
+
+std::optional<RaycastHit> Platform::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                            QueryFilter filter) const {
+    const PhysicsWorld* world = runtime_.system<PhysicsWorld>();
+    if (!world) return std::nullopt;
+    return world->raycast(origin, direction, maxDistance, filter);
+}
+
+std::optional<RaycastHit> Platform::sphereCast(Vec3 origin, float radius, Vec3 direction,
+                                               float maxDistance, QueryFilter filter) const {
+    const PhysicsWorld* world = runtime_.system<PhysicsWorld>();
+    if (!world) return std::nullopt;
+    return world->sphereCast(origin, radius, direction, maxDistance, filter);
 }
 
 bool Platform::buttonDown(std::string_view name) const {

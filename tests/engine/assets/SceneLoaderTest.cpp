@@ -101,7 +101,7 @@ protected:
 
 TEST_F(SceneLoader, CreatesObjectsWithEverySettingKindAndReferencesByPath) {
     ASSERT_EQ(build(R"({"objects": [
-      {"name": "Goal", "tag": "won", "layer": 8, "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+      {"name": "Goal", "tag": "won", "layer": "Ground", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
        "children": [{"name": "Flag", "active": false, "components": [{"type": "LoaderProbe"}]}]},
       {"name": "Runner", "components": [
         {"type": "LoaderProbe", "delay": 0.5, "count": -3, "flag": true, "label": "fast",
@@ -176,6 +176,26 @@ TEST_F(SceneLoader, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_EQ(probe("Crate/Lid").delay, 1.0f);
 }
 
+TEST_F(SceneLoader, OverridesReachIntoNestedPrefabsAndVariants) {
+    assets.write("prefabs/Shelf.json",
+                 R"({"name": "Shelf", "children": [{"prefab": "Crate", "name": "Box"}]})");
+    assets.write("prefabs/BigCrate.json",
+                 R"({"prefab": "Crate", "name": "BigCrate", "transform": {"scale": [2, 2, 2]},
+                     "overrides": {"Lid": {"tag": "big"}}})");
+    ASSERT_EQ(build(R"({"objects": [
+      {"prefab": "Shelf", "overrides": {"Box/Lid": {"tag": "deep"}}},
+      {"prefab": "BigCrate", "overrides": {"Lid": {"components": [{"type": "LoaderProbe", "label": "scene"}]}}}
+    ]})"),
+              "");
+    EXPECT_EQ(world.runtime.find("Shelf/Box/Lid")->tag(), "deep");
+    EXPECT_EQ(probe("Shelf/Box/Lid").target.get(), world.runtime.find("Shelf/Box"));
+    SceneObject& big = *world.runtime.find("BigCrate");
+    EXPECT_EQ(big.transform().localScale(), Vec3(2.0f));
+    EXPECT_EQ(world.runtime.find("BigCrate/Lid")->tag(), "big");
+    EXPECT_EQ(probe("BigCrate/Lid").label, "scene");
+    EXPECT_EQ(probe("BigCrate/Lid").target.get(), &big);
+}
+
 TEST_F(SceneLoader, APrefabSettingCopiesTheTemplateAtRunTime) {
     ASSERT_EQ(
         build(
@@ -243,7 +263,9 @@ TEST_F(SceneLoader, ABrokenSceneNamesFileAndPlaceAndLeavesNothing) {
         {R"({"objects": [{"name": "a/b"}]})",
          "levels/t.json: /objects/0/name: a name cannot contain '/'"},
         {R"({"objects": [{"name": "A", "layer": 32}]})",
-         "levels/t.json: /objects/0/layer: expected a layer from 0 to 31, got 32"},
+         "levels/t.json: /objects/0/layer: expected a layer from 0 to 31 or a layer name, got 32"},
+        {R"({"objects": [{"name": "A", "layer": "Grund"}]})",
+         "levels/t.json: /objects/0/layer: no layer named \"Grund\""},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [0, 0, "1"]}}]}]})",
          "levels/t.json: /objects/0/children/0/transform/position: expected an array of 3 numbers, "
          "got an array of 3"},

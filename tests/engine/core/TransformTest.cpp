@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Prefab.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
@@ -86,6 +87,38 @@ TEST(Transform, TheChangeStampMovesWithEveryChangeOnTheChainOfParents) {
     EXPECT_TRUE(moved()) << "re-parented";
     child.transform().rotate(Vec3(0, 1, 0), 10.0f);
     EXPECT_TRUE(moved()) << "own rotation";
+}
+
+// A two-object template: a root with a child one unit ahead of it.
+class PairPrefab : public Prefab {
+public:
+    SceneObject* build(Runtime& runtime, Transform* parent) const override {
+        SceneObject& root = runtime.createObject("pair", parent);
+        SceneObject& tip = runtime.createObject("tip", &root.transform());
+        tip.transform().setLocalPosition(Vec3(0, 0, 1));
+        return &root;
+    }
+    std::string name() const override { return "pair"; }
+};
+
+TEST(Transform, ACopiedTemplateLandsAtTheWorldPoseGivenWithOrWithoutAParent) {
+    TestWorld world;
+    PairPrefab prefab;
+    const Quat facingX = eulerDegrees(Vec3(0, 90, 0));
+    SceneObject* top = world.runtime.instantiate(prefab, Vec3(1, 2, 3), facingX);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->parent(), nullptr);
+    expectNear(top->transform().position(), Vec3(1, 2, 3), "top-level copy");
+    expectNear(world.runtime.find("pair/tip")->transform().position(), Vec3(2, 2, 3), "its child");
+
+    SceneObject& holder = world.create("holder", Vec3(10, 0, 0));
+    holder.transform().setLocalScale(Vec3(2.0f));
+    SceneObject* under =
+        world.runtime.instantiate(prefab, Vec3(1, 2, 3), facingX, &holder.transform());
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->parent(), &holder);
+    expectNear(under->transform().position(), Vec3(1, 2, 3), "world position under a parent");
+    expectNear(under->transform().forward(), Vec3(1, 0, 0), "world rotation under a parent");
 }
 
 }  // namespace

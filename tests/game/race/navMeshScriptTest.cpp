@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/character/ThirdPersonUserControl.h"
 #include "game/race/checkPointScript.h"
 #include "support/TestWorld.h"
@@ -23,17 +25,24 @@ struct Course {
     explicit Course(std::uint64_t seed, std::vector<Vec3> points, Vec2 accuracy = Vec2(0.0f),
                     Vec2 checkpointAccuracy = Vec2(0.5f, 0.0f))
         : world(seed) {
-        runner = &world.create("AI runner");
-        // The driver alone: these tests read the steering it is given, not the motion.
-        driver = static_cast<ThirdPersonUserControl*>(
-            &runner->attach(std::make_unique<ThirdPersonUserControl>()));
-        nav = &runner->add<navMeshScript>();
-        nav->accuracy = accuracy;
         for (size_t i = 0; i < points.size(); ++i) {
             auto& cp = world.create("checkpoint" + std::to_string(i), points[i]);
             cp.add<checkPointScript>().accuracy = checkpointAccuracy;
-            nav->targets.push_back(cp.ref(&cp.transform()));
+            checkpoints.push_back(cp.ref(&cp.transform()));
         }
+        nav = &addRunner(accuracy);
+        runner = &nav->object();
+        driver = runner->get<ThirdPersonUserControl>();
+    }
+    // Another runner heading for the same checkpoints.
+    navMeshScript& addRunner(Vec2 accuracy) {
+        auto& o = world.create("AI runner");
+        // The driver alone: these tests read the steering it is given, not the motion.
+        o.attach(std::make_unique<ThirdPersonUserControl>());
+        auto& n = o.add<navMeshScript>();
+        n.accuracy = accuracy;
+        n.targets = checkpoints;
+        return n;
     }
     // The steering's own warnings (the lone driver may warn about the camera).
     std::vector<std::string> navWarnings() const {
@@ -46,6 +55,7 @@ struct Course {
     }
 
     TestWorld world;
+    std::vector<Ref<Transform>> checkpoints;
     SceneObject* runner = nullptr;
     ThirdPersonUserControl* driver = nullptr;
     navMeshScript* nav = nullptr;
@@ -76,11 +86,13 @@ TEST(AiSteering, FirstTargetSpreadsWithinAccuracyAlongXOnly) {
         float expectedMaxOffset;
     };
     for (Case k : {Case{{0.0f, 0.0f}, 0.0f}, Case{{2.0f, 5.0f}, 2.0f}}) {
+        Course c(5, {{4, 1, 10}}, k.accuracy);
+        std::vector<navMeshScript*> runners{c.nav};
+        for (int i = 0; i < 200; ++i) runners.push_back(&c.addRunner(k.accuracy));
+        c.world.frames(1);
         float lowest = 0.0f, highest = 0.0f;
-        for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-            Course c(seed, {{4, 1, 10}}, k.accuracy);
-            c.world.frames(1);
-            const Vec3 t = c.nav->target();
+        for (navMeshScript* n : runners) {
+            const Vec3 t = n->target();
             ASSERT_EQ(t.y, 1.0f);
             ASSERT_EQ(t.z, 10.0f);
             ASSERT_LE(std::abs(t.x - 4.0f), k.expectedMaxOffset);
@@ -94,16 +106,16 @@ TEST(AiSteering, FirstTargetSpreadsWithinAccuracyAlongXOnly) {
 }
 
 TEST(AiSteering, LaterTargetsShiftByWholeSpreadsFromMinusTwoToPlusOne) {
+    std::vector<Vec3> points;
+    for (int i = 0; i < 60; ++i) points.push_back({0, 0, 10.0f * float(i)});
+    Course c(5, points);
+    c.world.frames(1);
     std::set<float> offsets;
-    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        Course c(seed, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}});
-        c.world.frames(1);
-        for (int i = 1; i < 4; ++i) {
-            c.nav->nextTarget();
-            const Vec3 t = c.nav->target();
-            ASSERT_EQ(t.z, 10.0f * float(i + 1));
-            offsets.insert(t.x);
-        }
+    for (int i = 1; i < 60; ++i) {
+        c.nav->nextTarget();
+        const Vec3 t = c.nav->target();
+        ASSERT_EQ(t.z, 10.0f * float(i));
+        offsets.insert(t.x);
     }
     EXPECT_EQ(offsets, (std::set<float>{-1.0f, -0.5f, 0.0f, 0.5f}));
 }
@@ -149,6 +161,66 @@ TEST(AiSteering, FinishingIsFinalAndStopsTheRunner) {
         EXPECT_EQ(c.nav->target(), last);
         EXPECT_EQ(c.driver->inputed, Vec2(0.0f));
     }
+}
+
+// Checkpoint triggers; the runner's body carries the collider that meets them.
+struct TriggerCourse : Course {
+    TriggerCourse() : Course(3, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}}) {
+        runner->add<SphereCollider>().setRadius(0.3f);
+        body = &runner->add<RigidBody>();
+        body->setUseGravity(false);
+        for (size_t i = 0; i < nav->targets.size(); ++i) {
+            SceneObject& cp = nav->targets[i]->object();
+            cp.setTag("checkPoint");
+            auto& box = cp.add<BoxCollider>();
+            box.setSize(Vec3(4, 4, 1));
+            box.setTrigger(true);
+        }
+    }
+    RigidBody* body = nullptr;
+};
+
+TEST(AiSteering, RunningThroughTheChainAdvancesAtEachCheckpointAndFinishesAtTheLast) {
+    TriggerCourse c;
+    c.world.frames(1, 0.02f);
+    c.body->setVelocity(Vec3(0, 0, 10));
+    c.world.seconds(1.5f, 0.02f);  // through the first checkpoint only
+    EXPECT_EQ(c.nav->currentIndex(), 1);
+    c.world.seconds(1.0f, 0.02f);  // and the second
+    EXPECT_EQ(c.nav->currentIndex(), 2);
+
+    // Leaving and re-entering the third one twice: the first entry finishes.
+    c.body->setVelocity(Vec3(0.0f));
+    for (int pass = 0; pass < 2; ++pass) {
+        c.body->setPosition(Vec3(0, 0, 25));
+        c.world.frames(3, 0.02f);
+        c.body->setPosition(Vec3(0, 0, 30));
+        c.world.frames(3, 0.02f);
+    }
+    EXPECT_TRUE(c.nav->isFinished());
+    EXPECT_EQ(c.nav->currentIndex(), 2);
+}
+
+TEST(AiSteering, ReenteringACheckpointAdvancesAgainAndOtherTagsDoNothing) {
+    TriggerCourse c;
+    c.world.frames(1, 0.02f);
+    auto& zone = c.world.create("zone");
+    auto& collider = zone.add<BoxCollider>();
+    const Vec3 before = c.nav->target();
+    for (const char* tag : {"Player", "runner", "speedObstacle", "jumpObstacle", "Untagged",
+                            "checkpoint", "CheckPoint"}) {
+        zone.setTag(tag);
+        c.world.runtime.sendTriggerEnter(*c.runner, collider);
+    }
+    EXPECT_EQ(c.nav->currentIndex(), 0);
+    EXPECT_EQ(c.nav->target(), before);
+
+    // The handler does not ask which checkpoint it was: the same one twice counts twice.
+    zone.setTag("checkPoint");
+    c.world.runtime.sendTriggerEnter(*c.runner, collider);
+    c.world.runtime.sendTriggerExit(*c.runner, collider);
+    c.world.runtime.sendTriggerEnter(*c.runner, collider);
+    EXPECT_EQ(c.nav->currentIndex(), 2);
 }
 
 struct BrokenCase {

@@ -86,11 +86,6 @@ public:
         for (const auto& [id, handler] : core_->handlers) handler(sender, payload);
     }
 
-    std::size_t handlerCount() const {
-        std::lock_guard lock(core_->mutex);
-        return core_->handlers.size();
-    }
-
 private:
     struct Core {
         std::mutex mutex;

@@ -1,0 +1,50 @@
+#pragma once
+// Names of the 32 physics layers and which pairs of layers collide, read from
+// assets/physics.json:
+//
+//     { "layers": { "0": "Default", "8": "Ground" },
+//       "ignoredPairs": [["Ground", "Ground"]] }
+//
+// Layers without a name have an empty one; every pair collides unless listed.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/physics/LayerMask.h"
+
+namespace crown::engine {
+
+class PhysicsLayers {
+public:
+    PhysicsLayers();
+
+    // The project's layers: assets/physics.json, read once. When that file is
+    // missing or malformed the defaults stand and loadError() says why.
+    static const PhysicsLayers& project();
+
+    // Reads layers from JSON; on error returns the message and leaves this unchanged.
+    std::string read(const nlohmann::json& json);
+
+    // The layer with this name, or -1.
+    int layer(std::string_view name) const;
+    // The name of a layer, or empty.
+    const std::string& name(int layer) const;
+    bool collide(int a, int b) const;
+    void setCollide(int a, int b, bool collide);
+    // Bit b of row a: layers a and b collide.
+    const std::array<std::uint32_t, 32>& matrix() const { return matrix_; }
+    const std::string& loadError() const { return loadError_; }
+
+private:
+    std::array<std::string, 32> names_;
+    std::array<std::uint32_t, 32> matrix_;
+    std::string loadError_;
+};
+
+// A mask of the named layers of the project; unknown names add nothing.
+LayerMask layerMask(std::initializer_list<std::string_view> names);
+
+}  // namespace crown::engine

@@ -1,0 +1,182 @@
+#pragma once
+// The Bullet side of the physics world. Only engine/physics includes this.
+//
+// Every body and every collider that is not part of a body's shape owns one
+// Bullet object. A body's solid colliders make up its shape: the one shape
+// itself, or a compound of several. Trigger colliders and triangle meshes are
+// always objects of their own; a trigger under a body follows that body.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace crown::engine {
+
+// Bits in btCollisionObject::getUserIndex2(), read by the pair filter and by queries.
+enum ObjectFlag : int {
+    kMovesWithBody = 1,  // a RigidBody's object, or a trigger that follows one
+    kTriggerObject = 2,
+    kDynamicObject = 4,  // a body the solver moves
+    kBodyObject = 8,     // the user pointer is a RigidBody::Slot, else a Collider::Slot
+};
+
+// Scene objects' creation order, then the order colliders registered: the
+// order in which trigger messages go out.
+struct OrderKey {
+    std::uint64_t object = 0;
+    std::uint64_t sequence = 0;
+    auto operator<=>(const OrderKey&) const = default;
+};
+
+struct Collider::Slot {
+    Collider* collider = nullptr;
+    SceneObject* sceneObject = nullptr;  // the collider's object, read every step
+    RigidBody::Slot* owner = nullptr;    // the body whose shape or motion this collider shares
+    OrderKey order;
+    // A triangle mesh's data, which its shape points into.
+    struct Mesh {
+        std::vector<btVector3> vertices;
+        std::vector<int> indices;
+        btTriangleIndexVertexArray arrays;
+    };
+    std::unique_ptr<Mesh> mesh;  // before the shape: it outlives it
+    std::unique_ptr<btCollisionShape> shape;
+    // Own object: static colliders, triggers and meshes. Null while part of a body's shape.
+    std::unique_ptr<btRigidBody> object;
+    btTransform localPose = btTransform::getIdentity();  // relative to the owner's object
+    unsigned long long stamp = ~0ull;                    // transform stamp at the last placement
+    int layer = 0;
+    bool inWorld = false;
+    bool stepped = false;  // has been through a step
+    bool moving = false;   // a static collider whose transform moved: it now pushes
+};
+
+struct RigidBody::Slot {
+    RigidBody* body = nullptr;
+    OrderKey order;
+    std::unique_ptr<btRigidBody> object;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;                     // for a body without solid colliders
+    std::vector<Collider::Slot*> solids;    // solid colliders, in creation order
+    std::vector<Collider::Slot*> parts;     // those in the shape: compound child i is parts[i]
+    std::vector<Collider::Slot*> triggers;  // triggers that follow the body
+    btTransform offset = btTransform::getIdentity();  // body frame in the object's frame
+    unsigned long long stamp = ~0ull;
+    int layer = 0;
+    bool inWorld = false;
+};
+
+struct Joint::Slot {
+    Joint* joint = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    RigidBody::Slot* a = nullptr;  // the connected body, or null for the world
+    RigidBody::Slot* b = nullptr;  // the joint's own body
+    bool settingsChanged = true;
+};
+
+struct PhysicsWorld::Impl {
+    struct PairFilter : btOverlapFilterCallback {
+        const std::array<std::uint32_t, 32>* matrix = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+    struct Overlap {
+        OrderKey first, second;  // first < second
+        Collider::Slot* a;
+        Collider::Slot* b;
+        auto operator<=>(const Overlap& o) const {
+            if (auto c = first <=> o.first; c != 0) return c;
+            return second <=> o.second;
+        }
+        bool operator==(const Overlap& o) const { return first == o.first && second == o.second; }
+    };
+    struct Event {
+        bool enter;
+        Ref<Collider> a, b;
+    };
+
+    explicit Impl(Runtime& runtime);
+    ~Impl();
+
+    // Registration, from the components' awake and from destruction.
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody::Slot& slot);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider::Slot& slot);
+    // Gives a collider to the body it belongs to now, or makes it static.
+    void attach(Collider::Slot& slot);
+    void detach(Collider::Slot& slot);
+    // Moves every collider at or below `object` to the body it now belongs to.
+    void reattachBelow(SceneObject& object);
+
+    // A new shape for the collider as it is now, or null (with a warning) when
+    // its sizes are unusable; a triangle mesh also gets its data.
+    std::unique_ptr<btCollisionShape> makeShape(const Collider& collider,
+                                                std::unique_ptr<Collider::Slot::Mesh>& mesh) const;
+    void rebuildShape(Collider::Slot& slot);
+    void refreshOwnObject(Collider::Slot& slot);
+    void rebuildBody(RigidBody::Slot& slot);
+    void updateMass(RigidBody::Slot& slot);
+    void applyBodySettings(RigidBody::Slot& slot);
+    void applyGravity(RigidBody::Slot& slot);
+    // Puts the body where its transform is; `teleport` also forgets the
+    // previous pose a kinematic body's velocity is derived from.
+    void placeBody(RigidBody::Slot& slot, bool teleport);
+    void setBodyInWorld(RigidBody::Slot& slot, bool in);
+    void setActive(SceneObject& object, bool active);
+    // The collider's world pose: its object's position and rotation, moved by its centre.
+    btTransform colliderPose(const Collider::Slot& slot) const;
+    // Where a collider's own object goes: its pose, or for a trigger that follows a body, the
+    // body's.
+    btTransform ownPose(const Collider::Slot& slot) const;
+
+    void addJoint(Joint& joint);
+    void removeJoint(Joint::Slot& slot);
+    // Makes, updates or takes apart each joint as its bodies come and go.
+    void syncJoints();
+    void applyJointSettings(Joint::Slot& slot);
+    void breakJoint(Joint::Slot& slot);
+    // Takes apart the joints of a body that leaves the world or changes shape.
+    void breakJointsOf(const RigidBody::Slot& body);
+
+    void beforeStep();
+    void afterStep();
+    void collectOverlaps();
+    void dropOverlaps(const Collider::Slot& slot);
+
+    // The collider behind a Bullet object; `part` is the child of a compound.
+    Collider* colliderAt(const btCollisionObject* object, int part) const;
+    Collider::Slot* colliderSlotAt(const btCollisionObject* object, int part) const;
+
+    void warn(const Component& about, const std::string& text) const;
+
+    Runtime& runtime;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    std::array<std::uint32_t, 32> matrix;  // bit j of row i: layers i and j collide
+
+    std::vector<std::unique_ptr<RigidBody::Slot>> bodies;  // registration order
+    std::vector<std::unique_ptr<Collider::Slot>> colliders;
+    std::vector<std::unique_ptr<Joint::Slot>> joints;
+    std::vector<RigidBody::Slot*> writeOrder;  // parents before children
+    std::vector<Overlap> overlaps;             // sorted
+    std::vector<Overlap> overlapsNow;          // scratch for the step's overlaps
+    std::vector<Event> events;                 // of the last step, in delivery order
+    std::uint64_t nextSequence = 0;
+    bool refilter = false;
+    bool sortWrites = false;
+    bool stepping = false;  // inside beforeStep
+};
+
+}  // namespace crown::engine

@@ -1,0 +1,173 @@
+#include "engine/physics/RigidBody.h"
+
+#include <cmath>
+
+#include "engine/assets/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/services/Log.h"
+
+namespace crown::engine {
+
+RigidBody::RigidBody() = default;
+
+RigidBody::~RigidBody() {
+    if (slot_ && world_) world_->impl().removeBody(*slot_);
+}
+
+void RigidBody::awake() {
+    world_ = runtime().system<PhysicsWorld>();
+    if (!world_) return;
+    if (!std::isfinite(mass_) || mass_ <= 0.0f) {
+        world_->impl().warn(*this, "mass " + std::to_string(mass_) + " is refused; using 1");
+        mass_ = 1.0f;
+    }
+    if (!std::isfinite(drag_) || drag_ < 0.0f) drag_ = 0.0f;
+    if (!std::isfinite(angularDrag_) || angularDrag_ < 0.0f) angularDrag_ = 0.05f;
+    world_->impl().addBody(*this);
+}
+
+void RigidBody::onDestroy() {
+    if (slot_ && world_) world_->impl().removeBody(*slot_);
+}
+
+bool RigidBody::accept(float v, const char* what, bool positive) const {
+    if (std::isfinite(v) && (!positive || v > 0.0f) && (positive || v >= 0.0f)) return true;
+    runtime().log().warning("RigidBody on \"" + object().name() + "\": " + what + " " +
+                                std::to_string(v) + " is refused; the body keeps its last value",
+                            object().path());
+    return false;
+}
+
+bool RigidBody::accept(Vec3 v, const char* what) const {
+    if (isFinite(v)) return true;
+    runtime().log().warning("RigidBody on \"" + object().name() + "\": a " + what +
+                                " that is not finite is refused; the body keeps its last state",
+                            object().path());
+    return false;
+}
+
+void RigidBody::setMass(float mass) {
+    if (!accept(mass, "mass", true)) return;
+    mass_ = mass;
+    if (slot_) world_->impl().updateMass(*slot_);
+}
+
+Vec3 RigidBody::velocity() const {
+    return slot_ ? fromBullet(slot_->object->getLinearVelocity()) : initialVelocity_;
+}
+
+void RigidBody::setVelocity(Vec3 velocity) {
+    if (!accept(velocity, "velocity")) return;
+    if (!slot_) {
+        initialVelocity_ = velocity;
+        return;
+    }
+    slot_->object->setLinearVelocity(toBullet(velocity));
+    if (!kinematic_) slot_->object->activate(true);
+}
+
+Vec3 RigidBody::angularVelocity() const {
+    return slot_ ? fromBullet(slot_->object->getAngularVelocity()) : initialAngularVelocity_;
+}
+
+void RigidBody::setAngularVelocity(Vec3 velocity) {
+    if (!accept(velocity, "angular velocity")) return;
+    if (!slot_) {
+        initialAngularVelocity_ = velocity;
+        return;
+    }
+    slot_->object->setAngularVelocity(toBullet(velocity) * slot_->object->getAngularFactor());
+    if (!kinematic_) slot_->object->activate(true);
+}
+
+Vec3 RigidBody::position() const {
+    return transform().position();
+}
+
+void RigidBody::setPosition(Vec3 position) {
+    if (!accept(position, "position")) return;
+    transform().setPosition(position);
+    if (slot_) world_->impl().placeBody(*slot_, !kinematic_);
+}
+
+Quat RigidBody::rotation() const {
+    return transform().rotation();
+}
+
+void RigidBody::setKinematic(bool kinematic) {
+    if (kinematic == kinematic_) return;
+    kinematic_ = kinematic;
+    if (!slot_) return;
+    auto& impl = world_->impl();
+    const bool in = slot_->inWorld;
+    impl.setBodyInWorld(*slot_, false);
+    impl.updateMass(*slot_);
+    impl.placeBody(*slot_, true);
+    impl.applyBodySettings(*slot_);
+    impl.setBodyInWorld(*slot_, in);
+}
+
+void RigidBody::setUseGravity(bool on) {
+    useGravity_ = on;
+    if (slot_) world_->impl().applyBodySettings(*slot_);
+}
+
+void RigidBody::setDrag(float drag) {
+    if (!accept(drag, "drag", false)) return;
+    drag_ = drag;
+    if (slot_) world_->impl().applyBodySettings(*slot_);
+}
+
+void RigidBody::setRotationLocks(bool x, bool y, bool z) {
+    lockRotationX_ = x, lockRotationY_ = y, lockRotationZ_ = z;
+    if (!slot_) return;
+    world_->impl().applyBodySettings(*slot_);
+    // A locked axis stops turning at once.
+    setAngularVelocity(angularVelocity());
+}
+
+void RigidBody::addForce(Vec3 force, ForceMode mode) {
+    if (!accept(force, "force")) return;
+    if (kinematic_) return;
+    if (!slot_) {
+        if (mode == ForceMode::Impulse) initialVelocity_ += force / mass_;
+        if (mode == ForceMode::VelocityChange) initialVelocity_ += force;
+        return;
+    }
+    btRigidBody& o = *slot_->object;
+    switch (mode) {
+        case ForceMode::Force:
+            o.applyCentralForce(toBullet(force));
+            break;
+        case ForceMode::Acceleration:
+            o.applyCentralForce(toBullet(force * mass_));
+            break;
+        case ForceMode::Impulse:
+            o.setLinearVelocity(o.getLinearVelocity() + toBullet(force / mass_));
+            break;
+        case ForceMode::VelocityChange:
+            o.setLinearVelocity(o.getLinearVelocity() + toBullet(force));
+            break;
+    }
+    o.activate(true);
+}
+
+void describe(Schema<RigidBody>& s) {
+    s.setting("mass", &RigidBody::mass_);
+    s.setting("drag", &RigidBody::drag_);
+    s.setting("angularDrag", &RigidBody::angularDrag_);
+    s.setting("useGravity", &RigidBody::useGravity_);
+    s.setting("isKinematic", &RigidBody::kinematic_);
+    s.setting("lockRotationX", &RigidBody::lockRotationX_);
+    s.setting("lockRotationY", &RigidBody::lockRotationY_);
+    s.setting("lockRotationZ", &RigidBody::lockRotationZ_);
+    s.state("velocity", [](const RigidBody& b) { return b.velocity(); });
+    s.state("angularVelocity", [](const RigidBody& b) { return b.angularVelocity(); });
+    s.state("position", [](const RigidBody& b) { return b.position(); });
+}
+
+CROWN_COMPONENT(RigidBody);
+
+}  // namespace crown::engine

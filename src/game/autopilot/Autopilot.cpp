@@ -1,0 +1,163 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "game/common/Tags.h"
+
+namespace crown::game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// How far the finger drags from where it came down (well past the 40-pixel dead zone).
+constexpr float kDragPixels = 120.0f;
+// A route point counts as reached this far before it along the course.
+constexpr float kReachAhead = 0.75f;
+// How far to the side of a push pad the route passes.
+constexpr float kPadClearance = 1.4f;
+
+struct Box {
+    Vec3 center;
+    Vec3 half;
+};
+
+// The world-space bounds of an object's box trigger, or a unit box at its position.
+Box boundsOf(const engine::SceneObject& o) {
+    const auto& t = o.transform();
+    if (auto* box = o.get<engine::BoxCollider>()) {
+        Vec3 scale = t.localScale();
+        for (auto* p = t.parent(); p; p = p->parent()) scale *= p->localScale();
+        return {t.transformPoint(box->center()), glm::abs(box->size() * scale) * 0.5f};
+    }
+    return {t.position(), Vec3(0.5f)};
+}
+
+std::vector<const engine::SceneObject*> withTag(const engine::Runtime& runtime, const char* tag) {
+    std::vector<const engine::SceneObject*> found;
+    for (auto* o : runtime.objects())
+        if (o->compareTag(tag) && o->activeInHierarchy()) found.push_back(o);
+    return found;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(engine::Runtime& runtime, Skill skill, engine::InputBackend* inner)
+    : runtime_(runtime), skill_(skill), inner_(inner) {}
+
+void Autopilot::planRoute(const engine::SceneObject& player) {
+    const Vec3 start = player.transform().position();
+    std::vector<Vec3> points;
+    for (auto* o : withTag(runtime_, tags::kCheckPoint)) points.push_back(boundsOf(*o).center);
+    if (skill_ == Skill::Strong)
+        for (auto* o : withTag(runtime_, tags::kSpeedObstacle))
+            points.push_back(boundsOf(*o).center);
+    std::sort(points.begin(), points.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+
+    // The route ends just past the middle of the finish; nothing beyond it matters.
+    Vec3 finish = points.empty() ? start + Vec3(0, 0, 10) : points.back();
+    if (auto finishes = withTag(runtime_, tags::kWon); !finishes.empty())
+        finish = boundsOf(*finishes.front()).center;
+    std::erase_if(points, [&](const Vec3& p) { return p.z <= start.z || p.z >= finish.z; });
+    points.push_back(finish + Vec3(0, 0, 2));
+
+    // Steer round push pads that lie on the way: pass them on the side with more room
+    // toward the next point.
+    if (skill_ == Skill::Strong) {
+        for (auto* pad : withTag(runtime_, tags::kJumpObstacle)) {
+            Box b = boundsOf(*pad);
+            auto after = std::find_if(points.begin(), points.end(),
+                                      [&](const Vec3& p) { return p.z > b.center.z; });
+            if (after == points.end()) continue;
+            Vec3 before = after == points.begin() ? start : *(after - 1);
+            float t = (b.center.z - before.z) / std::max(after->z - before.z, 0.001f);
+            float xOnPath = before.x + (after->x - before.x) * t;
+            if (std::abs(xOnPath - b.center.x) > b.half.x + kPadClearance * 0.5f) continue;
+            float side = xOnPath >= b.center.x ? 1.0f : -1.0f;
+            Vec3 around(b.center.x + side * (b.half.x + kPadClearance), b.center.y, b.center.z);
+            after = points.insert(after, Vec3(around.x, around.y, b.center.z - b.half.z - 0.5f));
+            points.insert(after + 1, Vec3(around.x, around.y, b.center.z + b.half.z + 0.5f));
+        }
+    }
+    route_ = std::move(points);
+    next_ = 0;
+}
+
+Vec2 Autopilot::steeringFor(const engine::SceneObject& player, double time) {
+    const Vec3 at = player.transform().position();
+    while (next_ < route_.size() && at.z >= route_[next_].z - kReachAhead) ++next_;
+    if (next_ >= route_.size()) return Vec2(0.0f);
+
+    Vec3 target = route_[next_];
+    if (skill_ == Skill::Weak) target.x += 0.8f * static_cast<float>(std::sin(time * 1.7));
+    Vec3 d = target - at;
+    d.y = 0.0f;
+
+    // The screen's up is the camera's flattened forward, its right the camera's right.
+    Vec3 forward(0, 0, 1), right(1, 0, 0);
+    if (auto* camera = runtime_.mainCamera()) {
+        forward = camera->transform().forward();
+        right = camera->transform().right();
+        forward.y = right.y = 0.0f;
+        if (glm::length(forward) > 1e-5f) forward = glm::normalize(forward);
+        if (glm::length(right) > 1e-5f) right = glm::normalize(right);
+    }
+    Vec2 onScreen(glm::dot(d, right), glm::dot(d, forward));
+    float length = glm::length(onScreen);
+    return length > 1e-5f ? onScreen / length : Vec2(0.0f);
+}
+
+void Autopilot::poll(engine::InputFrame& frame, double time) {
+    if (inner_) inner_->poll(frame, time);
+    frame.touches.clear();
+
+    engine::SceneObject* player = runtime_.findWithTag(tags::kPlayer);
+    if (!player) {
+        if (touching_) frame.touches.push_back({0, engine::TouchPhase::Ended, fingerAt_});
+        touching_ = false;
+        playerId_ = 0;
+        return;
+    }
+    if (player->id() != playerId_) {
+        playerId_ = player->id();
+        planRoute(*player);
+        liftNext_ = touching_;
+    }
+    if (liftNext_) {
+        frame.touches.push_back({0, engine::TouchPhase::Ended, fingerAt_});
+        touching_ = liftNext_ = false;
+        return;
+    }
+
+    Vec2 steer = steeringFor(*player, time);
+    // The weak player keeps taking its finger off for a second in every three.
+    const bool resting = skill_ == Skill::Weak && std::fmod(time, 3.0) > 2.0;
+    const bool wantsTouch = steer != Vec2(0.0f) && !resting;
+    const Vec2 centre = runtime_.system<engine::Input>()
+                            ? runtime_.system<engine::Input>()->screenSize() * 0.5f
+                            : Vec2(540.0f, 960.0f);
+    if (!wantsTouch) {
+        if (touching_) frame.touches.push_back({0, engine::TouchPhase::Ended, fingerAt_});
+        touching_ = false;
+        return;
+    }
+    if (!touching_) {
+        touching_ = true;
+        fingerAt_ = centre;
+        frame.touches.push_back({0, engine::TouchPhase::Began, fingerAt_});
+        return;
+    }
+    Vec2 to = centre + steer * kDragPixels;
+    const bool moved = glm::length(to - fingerAt_) > 0.5f;
+    fingerAt_ = to;
+    frame.touches.push_back(
+        {0, moved ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerAt_});
+}
+
+}  // namespace crown::game

@@ -1,0 +1,51 @@
+#pragma once
+// A bot that plays the player's runner the way a finger does: it touches the
+// screen, drags toward the next point of its route and lifts the finger at the
+// end. It sees what a player sees — the course's checkpoints, speed zones,
+// push pads and finish — and never the computer runners' targets.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace crown::engine {
+class Runtime;
+class SceneObject;
+}  // namespace crown::engine
+
+namespace crown::game {
+
+class Autopilot : public engine::InputBackend {
+public:
+    enum class Skill {
+        Strong,  // the straightest route, through speed zones, around push pads
+        Weak,    // wanders and keeps lifting its finger, so the level can be lost
+    };
+
+    // `inner` (optional) is polled first, so scripted buttons and keys still
+    // reach the game; the autopilot's finger replaces its touches.
+    Autopilot(engine::Runtime& runtime, Skill skill, engine::InputBackend* inner = nullptr);
+
+    void poll(engine::InputFrame& frame, double time) override;
+
+    // The route planned for the current level, in world space (for tests and the trace).
+    const std::vector<engine::Vec3>& route() const { return route_; }
+
+private:
+    void planRoute(const engine::SceneObject& player);
+    engine::Vec2 steeringFor(const engine::SceneObject& player, double time);
+
+    engine::Runtime& runtime_;
+    Skill skill_;
+    engine::InputBackend* inner_;
+
+    std::uint64_t playerId_ = 0;  // the runner the route was planned for
+    std::vector<engine::Vec3> route_;
+    size_t next_ = 0;
+    bool touching_ = false;
+    bool liftNext_ = false;  // end the touch before beginning a new one
+    engine::Vec2 fingerAt_{0.0f};
+};
+
+}  // namespace crown::game

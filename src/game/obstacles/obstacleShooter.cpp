@@ -1,0 +1,55 @@
+#include "game/obstacles/obstacleShooter.h"
+
+#include <string>
+
+#include "engine/assets/Registry.h"
+#include "engine/physics/RigidBody.h"
+#include "game/common/Platform.h"
+
+namespace crown::game {
+
+using namespace crown::engine;
+
+void obstacleShooter::start() {
+    Platform platform(*this);
+    const std::string who = "obstacleShooter on \"" + object().name() + "\"";
+    if (!ball) {
+        platform.warning(who + " has no ball to throw; it throws nothing", &object());
+        return;
+    }
+    // Also refuses NaN.
+    if (!(delay > 0.0f)) {
+        platform.warning(who + " needs a delay above 0 seconds (has " + std::to_string(delay) +
+                             "); it throws nothing",
+                         &object());
+        return;
+    }
+    invokeRepeating("throwObject", delay, delay);
+}
+
+void obstacleShooter::throwObject() {
+    if (!ball) return;
+    const Quat rotation = transform().rotation();
+    const Vec3 at = transform().position() + rotation * spawnOffset;
+    SceneObject* copy = Platform(*this).instantiate(*ball, at, rotation);
+    if (!copy) return;
+    // A copy without a body stays where it was placed.
+    RigidBody* body = copy->get<RigidBody>();
+    if (!body) return;
+    // The mass is set first; it does not change the launch speed, only what the copy hits.
+    body->setMass(mass);
+    body->addForce(transform().forward() * force, ForceMode::VelocityChange);
+}
+
+void describe(Schema<obstacleShooter>& s) {
+    s.setting("ball", &obstacleShooter::ball);
+    s.setting("spawnOffset", &obstacleShooter::spawnOffset);
+    s.setting("force", &obstacleShooter::force);
+    s.setting("mass", &obstacleShooter::mass);
+    s.setting("delay", &obstacleShooter::delay);
+    s.operation("throwObject", &obstacleShooter::throwObject);
+}
+
+CROWN_COMPONENT(obstacleShooter);
+
+}  // namespace crown::game

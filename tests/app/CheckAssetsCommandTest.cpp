@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "app/Commands.h"
+#include "support/TempAssets.h"
+
+namespace crown::test {
+namespace {
+
+int checkAssets(std::vector<std::string> args) {
+    args.insert(args.begin(), "check-assets");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::runCheckAssets(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CheckAssets, TheGamesOwnAssetsAreValid) {
+    EXPECT_EQ(checkAssets({CROWN_ASSET_DIR}), 0);
+}
+
+TEST(CheckAssets, AnyBrokenFileFailsTheCheck) {
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"build.json", R"({"scenes": ["missing.json"]})"},
+        {"start.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"},
+        {"prefabs/Ball.json", R"({"name": "Ball", "layer": 99})"},
+        {"notes/other.json", R"({"unfinished": )"},
+        {"controllers/runner.json", R"({"parameters": 5})"},
+        {"physics.json", R"({"layers": {"40": "High"}})"},
+    };
+    for (const Case& broken : cases) {
+        TempAssets assets;
+        assets.write("build.json", R"({"scenes": ["start.json"]})");
+        assets.write("start.json", R"({"objects": [{"name": "A"}]})");
+        EXPECT_EQ(checkAssets({assets.dir().string()}), 0);
+        assets.write(broken.file, broken.text);
+        EXPECT_EQ(checkAssets({assets.dir().string()}), 1) << broken.file;
+    }
+    EXPECT_EQ(checkAssets({"/nonexistent-dir"}), 2);
+}
+
+}  // namespace
+}  // namespace crown::test

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/PhysicsScene.h"
+
+namespace crown::test {
+namespace {
+
+float topOf(PhysicsScene& scene, Vec3 above) {
+    auto hit = scene.physics().raycast(above, Vec3(0, -1, 0), 20.0f);
+    return hit ? hit->point.y : -1.0f;
+}
+
+TEST(ColliderTest, CapsuleResizeTakesEffectAndTheFeetStayPut) {
+    PhysicsScene scene;
+    scene.box("ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f));
+    RigidBody& runner = scene.capsule("runner", Vec3(0.0f));
+    auto& capsule = *runner.object().get<CapsuleCollider>();
+    scene.steps(25);
+    EXPECT_NEAR(topOf(scene, Vec3(0, 5, 0)), 1.8f, 0.01f);
+
+    capsule.setHeight(0.9f);
+    capsule.setCenter(capsule.center() / 2.0f);
+    scene.steps(1);
+    EXPECT_NEAR(topOf(scene, Vec3(0, 5, 0)), 0.9f, 0.01f);
+    scene.steps(25);
+    EXPECT_NEAR(runner.position().y, 0.0f, 0.01f);
+
+    capsule.setHeight(1.8f);
+    capsule.setCenter(Vec3(0.0f, 0.9f, 0.0f));
+    scene.steps(25);
+    EXPECT_NEAR(topOf(scene, Vec3(0, 5, 0)), 1.8f, 0.01f);
+    EXPECT_NEAR(runner.position().y, 0.0f, 0.01f);
+}
+
+TEST(ColliderTest, ChildColliderIsPartOfTheBodyAndMovesWithIt) {
+    PhysicsScene scene;
+    SceneObject& cart = scene.create("cart", Vec3(0.0f, 5.0f, 0.0f));
+    cart.add<BoxCollider>().setSize(Vec3(2.0f, 0.5f, 2.0f));
+    SceneObject& mast = scene.create("mast", Vec3(0.0f, 6.0f, 0.0f), &cart.transform());
+    mast.add<SphereCollider>().setRadius(0.25f);
+    auto& body = cart.add<RigidBody>();  // added last: it adopts both colliders
+    body.setUseGravity(false);
+    body.setVelocity(Vec3(1.0f, 0.0f, 0.0f));
+    scene.steps(50);
+    EXPECT_NEAR(mast.transform().position().x, 1.0f, 1e-3f);
+    auto hit = scene.physics().raycast(Vec3(1.0f, 10.0f, 0.0f), Vec3(0, -1, 0), 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), &mast);
+    EXPECT_NEAR(hit->point.y, 6.25f, 1e-3f);
+}
+
+TEST(ColliderTest, BadSizesAreRefusedWithAWarningAndTheLastGoodShapeStays) {
+    PhysicsScene scene;
+    SceneObject& o = scene.create("thing");
+    auto& capsule = o.add<CapsuleCollider>();
+    auto& box = scene.create("box", Vec3(5, 0, 0)).add<BoxCollider>();
+    auto& sphere = scene.create("sphere", Vec3(-5, 0, 0)).add<SphereCollider>();
+    auto& mesh = scene.create("mesh").add<MeshCollider>();
+    const float nan = std::nanf("");
+    const int before = scene.warnings();
+    capsule.setHeight(0.0f);
+    capsule.setHeight(nan);
+    capsule.setRadius(-1.0f);
+    capsule.setCenter(Vec3(nan));
+    box.setSize(Vec3(1.0f, 0.0f, 1.0f));
+    sphere.setRadius(INFINITY);
+    mesh.setMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2});
+    mesh.setMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1});
+    EXPECT_EQ(scene.warnings() - before, 8);
+    EXPECT_EQ(capsule.height(), 2.0f);
+    EXPECT_EQ(capsule.radius(), 0.5f);
+    EXPECT_EQ(capsule.center(), Vec3(0.0f));
+    EXPECT_EQ(box.size(), Vec3(1.0f));
+    EXPECT_EQ(sphere.radius(), 0.5f);
+    EXPECT_TRUE(mesh.triangles().empty());
+    EXPECT_NEAR(topOf(scene, Vec3(5, 5, 0)), 0.5f, 1e-4f);
+}
+
+TEST(ColliderTest, MeshColliderIsStaticGroundForBodies) {
+    PhysicsScene scene;
+    scene.groundMesh("course", 5.0f, -5.0f, 5.0f, 1.0f);
+    RigidBody& ball = scene.ball("ball", Vec3(0.0f, 4.0f, 0.0f));
+    scene.steps(100);
+    EXPECT_NEAR(ball.position().y, 1.5f, 0.02f);
+    auto hit = scene.physics().raycast(Vec3(2, 3, 2), Vec3(0, -1, 0), 5.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace crown::test

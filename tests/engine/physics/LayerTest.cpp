@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "support/PhysicsScene.h"
+
+namespace crown::test {
+namespace {
+
+struct NoScene : ResolveContext {
+    SceneObject* object(std::string_view) override { return nullptr; }
+    PrefabRef prefab(std::string_view) override { return nullptr; }
+};
+
+TEST(LayerMaskTest, SceneFieldTakesLayerNumbersAndProjectLayerNames) {
+    NoScene ctx;
+    struct Case {
+        const char* json;
+        std::uint32_t bits;
+    };
+    for (Case c : {Case{"[]", 0u}, Case{"[8]", 1u << 8}, Case{"[\"Ground\"]", 1u << 8},
+                   Case{"[0, \"Ground\", 31]", 1u | 1u << 8 | 1u << 31}}) {
+        LayerMask mask{123u};
+        EXPECT_EQ(FieldCodec<LayerMask>::decode(Json::parse(c.json), mask, ctx), "") << c.json;
+        EXPECT_EQ(mask.bits, c.bits) << c.json;
+        EXPECT_EQ(FieldCodec<LayerMask>::encode(mask),
+                  FieldCodec<LayerMask>::encode(LayerMask{c.bits}));
+    }
+    for (const char* bad : {"8", "[32]", "[-1]", "[\"Nowhere\"]", "[true]"}) {
+        LayerMask mask{5u};
+        EXPECT_NE(FieldCodec<LayerMask>::decode(Json::parse(bad), mask, ctx), "") << bad;
+        EXPECT_EQ(mask.bits, 5u) << bad;  // untouched
+    }
+    EXPECT_EQ(layerMask({"Default", "Ground", "Nowhere"}).bits, 1u | 1u << 8);
+}
+
+TEST(PhysicsLayersTest, ReadsNamesAndIgnoredPairsAndRefusesMalformedFiles) {
+    PhysicsLayers layers;
+    EXPECT_EQ(layers.read(Json::parse(R"({"layers": {"0": "Default", "3": "Ball", "8": "Ground"},
+                                          "ignoredPairs": [["Ball", 8]]})")),
+              "");
+    EXPECT_EQ(layers.layer("Ball"), 3);
+    EXPECT_EQ(layers.name(8), "Ground");
+    EXPECT_EQ(layers.layer(""), -1);
+    EXPECT_FALSE(layers.collide(3, 8));
+    EXPECT_FALSE(layers.collide(8, 3));
+    EXPECT_TRUE(layers.collide(3, 3));
+    for (const char* bad :
+         {R"({"layers": {"32": "Far"}})", R"({"layers": {"x": "Ex"}})",
+          R"({"ignoredPairs": [["Ball"]]})", R"({"ignoredPairs": [["Nope", 0]]})", R"([1, 2])"}) {
+        EXPECT_NE(layers.read(Json::parse(bad)), "") << bad;
+        EXPECT_EQ(layers.layer("Ball"), 3) << bad;  // unchanged
+    }
+    EXPECT_EQ(PhysicsLayers::project().layer("Ground"), 8);
+    EXPECT_EQ(PhysicsLayers::project().loadError(), "");
+}
+
+TEST(PhysicsLayersTest, LayersThatDoNotCollidePassThroughEachOther) {
+    PhysicsScene scene;
+    scene.box("ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f)).setLayer(8);
+    RigidBody& ghost = scene.ball("ghost", Vec3(0.0f, 1.0f, 0.0f));
+    RigidBody& solid = scene.ball("solid", Vec3(3.0f, 1.0f, 0.0f));
+    ghost.object().setLayer(3);
+    scene.physics().setLayersCollide(3, 8, false);
+    EXPECT_FALSE(scene.physics().layersCollide(8, 3));
+    scene.steps(50);
+    EXPECT_LT(ghost.position().y, -2.0f);
+    EXPECT_NEAR(solid.position().y, 0.5f, 0.02f);
+
+    // Changing the matrix later takes effect on the pairs that already touch.
+    scene.physics().setLayersCollide(0, 8, false);
+    scene.steps(50);
+    EXPECT_LT(solid.position().y, -2.0f);
+}
+
+}  // namespace
+}  // namespace crown::test
