@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #ifdef CROWN_HAS_RENDER
 #include "app/GameSession.h"
+#include "game/autopilot/Autopilot.h"
 #include "render/HudLayout.h"
 #include "render/PlayLoop.h"
 #endif
@@ -27,10 +29,11 @@ bool haveDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// The race of `sim`, played by the autopilot from the same starting point.
+// The race of `sim`, played by the autopilot from the same starting point; always
+// on fresh progress, so that a demonstration never writes the player's own.
 int runHeadless(const PlayOptions& o) {
-    std::vector<std::string> args = {"sim", "--autopilot", "--auto-continue", "--until-rest"};
-    if (o.fresh || !o.level) args.push_back("--fresh");
+    std::vector<std::string> args = {"sim", "--fresh", "--autopilot", "--auto-continue",
+                                     "--until-rest"};
     if (o.level) args.insert(args.end(), {"--level", std::to_string(*o.level)});
     if (o.seed) args.insert(args.end(), {"--seed", std::to_string(*o.seed)});
     if (o.adsFill) args.insert(args.end(), {"--ads-fill", std::to_string(*o.adsFill)});
@@ -89,9 +92,24 @@ int runWindow(const PlayOptions& o) {
         return 3;
     }
     engine::Runtime& runtime = game.runtime();
-    runtime.loadScene(o.level.value_or(0));
+    const int first = o.level.value_or(0);
+    if (first >= game.assets().sceneCount()) {
+        std::fprintf(stderr, "crownrun play: no scene with build index %d (the build has %d)\n",
+                     first, game.assets().sceneCount());
+        return 2;
+    }
+    runtime.loadScene(first);
 
     render::PlayLoop loop(runtime, std::move(settings));
+    // The bot's finger stands in for the mouse's; keys and clicks on buttons still work.
+    std::optional<game::Autopilot> pilot;
+    if (o.autopilot != PlayOptions::Autopilot::Off) {
+        pilot.emplace(runtime,
+                      o.autopilot == PlayOptions::Autopilot::Weak ? game::Autopilot::Skill::Weak
+                                                                  : game::Autopilot::Skill::Strong,
+                      &loop.windowInput());
+        loop.setInputBackend(&*pilot);
+    }
     std::string error;
     if (!loop.open(error)) {
         std::fprintf(stderr, "crownrun play: %s; running the headless race instead.\n",

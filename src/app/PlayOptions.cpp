@@ -46,6 +46,10 @@ std::string parsePlayOptions(int argc, char** argv, PlayOptions& o) {
             o.help = true;
         } else if (arg == "--fresh") {
             o.fresh = true;
+        } else if (arg == "--autopilot" || arg == "--autopilot=strong") {
+            o.autopilot = PlayOptions::Autopilot::Strong;
+        } else if (arg == "--autopilot=weak") {
+            o.autopilot = PlayOptions::Autopilot::Weak;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--level") {

@@ -24,6 +24,7 @@ struct PlayOptions {
     std::string inputScript;  // file of timed mouse and key events
     double quitAt = -1.0;
     float fixedDt = 0.0f;
+    enum class Autopilot { Off, Strong, Weak } autopilot = Autopilot::Off;
     bool help = false;
 };
 
@@ -45,6 +46,7 @@ inline constexpr const char* kPlayUsage =
     "                             - reads them from standard input as they come\n"
     "  --quit-at SECONDS          close the window at that time\n"
     "  --fixed-dt SECONDS         step every frame by this time instead of the display's\n"
+    "  --autopilot[=weak]         the bot plays the player's runner (weak: so it can lose)\n"
     "  --help                     this text\n";
 
 // Empty on success, else a message naming the bad option.

@@ -11,14 +11,14 @@ namespace crown::render {
 using namespace engine;
 
 namespace {
-constexpr float kPhoneShortSideDp = 360.0f;
-constexpr float kBaseDpi = 160.0f;  // one dp is one pixel at this density
+constexpr float kReferenceShortSide = 720.0f;
+constexpr float kUnitsPerInchAtLeast = 320.0f;  // half a dp: a dp is 1/160 inch
 }  // namespace
 
 float uiScale(Vec2 windowSize, float dpi) {
     float shortSide = std::min(windowSize.x, windowSize.y);
-    float byShape = shortSide > 0.0f ? shortSide / kPhoneShortSideDp : 1.0f;
-    float byDensity = dpi > 0.0f && std::isfinite(dpi) ? dpi / kBaseDpi : 0.0f;
+    float byShape = shortSide > 0.0f ? shortSide / kReferenceShortSide : 1.0f;
+    float byDensity = dpi > 0.0f && std::isfinite(dpi) ? dpi / kUnitsPerInchAtLeast : 0.0f;
     return std::max({byShape, byDensity, 0.25f});
 }
 

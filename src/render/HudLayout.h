@@ -1,6 +1,6 @@
 #pragma once
-// Where on-screen elements land. Layouts are in density-independent pixels
-// (dp) around an anchor in screen fractions; the element's centre sits at
+// Where on-screen elements land. Layouts are in layout units (see uiScale)
+// around an anchor in screen fractions; the element's centre sits at
 // anchor + offset. Rectangles here are in window units, origin top-left, the
 // space the HUD draws in and mouse events report.
 #include <vector>
@@ -24,9 +24,10 @@ struct Rect {
     engine::Vec2 size() const { return max - min; }
 };
 
-// Window units per dp. A phone's short side is about 360 dp, so the layout
-// keeps a phone's proportions in a window of any size in either orientation;
-// on a dense display it never falls below the display's own density.
+// Window units per layout unit. Layouts are made for a phone screen whose
+// short side is 720 units (a 720x1280 reference screen), so they keep their
+// proportions in a window of any size in either orientation; on a dense
+// display a unit never shrinks below half a density-independent pixel.
 float uiScale(engine::Vec2 windowSize, float dpi);
 
 Rect layoutRect(const engine::ScreenLayout& layout, engine::Vec2 windowSize, float scale);

@@ -52,10 +52,6 @@ bool PlayLoop::open(std::string& error) {
     if (!window_) return false;
     renderer_ = std::make_unique<FrameRenderer>(*window_);
     if (!renderer_->init(error)) return false;
-    if (auto* input = runtime_.system<Input>()) {
-        input->setBackend(&input_);
-        input->setScreenSize(window_->drawableSize());
-    }
     runtime_.addObserver(this);
     if (settings_.scriptFromStdin) feed_ = std::make_unique<ScriptFeed>();
     return true;
@@ -112,6 +108,7 @@ void PlayLoop::updateShownAd() {
 }
 
 int PlayLoop::run() {
+    if (auto* input = runtime_.system<Input>()) input->setBackend(backend_ ? backend_ : &input_);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!quit_) {

@@ -45,6 +45,12 @@ public:
     // Plays until the window is closed or the quit time; returns the exit code.
     int run();
 
+    // The window's mouse, touch and keys, as an input backend.
+    engine::InputBackend& windowInput() { return input_; }
+    // What the runtime reads its input from while playing (the window's own when null),
+    // for a backend that wraps windowInput().
+    void setInputBackend(engine::InputBackend* backend) { backend_ = backend; }
+
 private:
     void handle(const SDL_Event& event);
     void pointerPressed(engine::Vec2 at);
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameRenderer> renderer_;
     SdlInput input_;
+    engine::InputBackend* backend_ = nullptr;
     double clock_ = 0.0;
     size_t nextScripted_ = 0;
     std::unique_ptr<ScriptFeed> feed_;

@@ -34,10 +34,22 @@ const SceneObject* runnerAbove(const SceneObject* o) {
     return nullptr;
 }
 
-bool isCrown(const SceneObject& o) {
+// A component by the name it is registered under: crowns are the game's and
+// the renderer does not include the game.
+const Component* componentNamed(const SceneObject& o, std::string_view type) {
     for (const auto& c : o.components())
-        if (c->typeName() == "CrownMover") return true;
-    return false;
+        if (c->typeName() == type) return c.get();
+    return nullptr;
+}
+
+bool isCrown(const SceneObject& o) {
+    return componentNamed(o, "CrownMover") != nullptr;
+}
+
+// Puppets too are found by their registered name, which only the puppet
+// controller's own registration gives out.
+const PuppetController* puppetOf(const SceneObject& o) {
+    return static_cast<const PuppetController*>(componentNamed(o, "PuppetController"));
 }
 
 bool isMoving(const Collider& collider) {
@@ -107,7 +119,7 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
             o->compareTag("Player") ? palette::kPlayer : palette::kRunners[others++ % 4];
     }
     for (const SceneObject* o : objects) {
-        auto* puppet = o->get<PuppetController>();
+        const PuppetController* puppet = puppetOf(*o);
         if (!puppet || !o->activeInHierarchy()) continue;
         const SceneObject* runner = runnerAbove(puppet->target());
         if (!runner) runner = runnerAbove(o);

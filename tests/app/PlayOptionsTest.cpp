@@ -14,18 +14,15 @@ std::string parse(std::vector<std::string> args, PlayOptions& o) {
 
 TEST(PlayOptions, ReadsEveryOption) {
     PlayOptions o;
-    ASSERT_EQ(parse({"--level",         "3",
-                     "--fresh",         "--window",
-                     "720x1280",        "--fullscreen",
-                     "--seed",          "42",
-                     "--ads-fill",      "0.5",
-                     "--screenshot-at", "1.5:a.png",
-                     "--screenshot-at", "9:/tmp/b:c.png",
-                     "--input-script",  "drag.txt",
-                     "--quit-at",       "12",
-                     "--fixed-dt",      "0.02"},
+    // clang-format off
+    ASSERT_EQ(parse({"--level", "3", "--fresh", "--window", "720x1280", "--fullscreen",
+                     "--seed", "42", "--ads-fill", "0.5",
+                     "--screenshot-at", "1.5:a.png", "--screenshot-at", "9:/tmp/b:c.png",
+                     "--input-script", "drag.txt", "--quit-at", "12", "--fixed-dt", "0.02",
+                     "--autopilot=weak"},
                     o),
               "");
+    // clang-format on
     EXPECT_EQ(o.level, 3);
     EXPECT_TRUE(o.fresh);
     EXPECT_EQ(o.width, 720);
@@ -39,6 +36,7 @@ TEST(PlayOptions, ReadsEveryOption) {
     EXPECT_EQ(o.inputScript, "drag.txt");
     EXPECT_EQ(o.quitAt, 12.0);
     EXPECT_FLOAT_EQ(o.fixedDt, 0.02f);
+    EXPECT_EQ(o.autopilot, PlayOptions::Autopilot::Weak);
 }
 
 TEST(PlayOptions, RefusesBadValuesByName) {

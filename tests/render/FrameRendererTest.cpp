@@ -74,8 +74,8 @@ TEST_F(FrameRendererTest, DrawsTheCourseRunnersHudAndBanner) {
     EXPECT_GT(shot.share(0.0, 0.0, 1.0, 0.08, sky), 0.9) << "sky across the top";
     EXPECT_GT(shot.share(0.0, 0.5, 1.0, 0.85, playerBlue), 0.002) << "the player in blue";
     EXPECT_GT(shot.share(0.0, 0.5, 1.0, 0.85, runnerRed), 0.001) << "a computer runner in red";
-    // 50 dp at 1.5 window units per dp: the bottom 75 of 540 rows are the banner.
-    EXPECT_GT(shot.share(0.0, 0.88, 1.0, 1.0, white), 0.6) << "the banner strip";
+    // 50 layout units at 0.75 window units each: the bottom 37 of 540 rows are the banner.
+    EXPECT_GT(shot.share(0.0, 0.94, 1.0, 1.0, white), 0.6) << "the banner strip";
     EXPECT_LT(shot.share(0.0, 0.70, 1.0, 0.82, white), 0.1) << "the banner is only a strip";
     // The countdown "3", white, centred at 60% of the height from the bottom.
     EXPECT_GT(shot.share(0.42, 0.25, 0.58, 0.55, white), 0.02) << "the countdown";

@@ -12,11 +12,11 @@ using engine::ScreenLayout;
 using engine::Vec2;
 
 TEST(HudLayout, ScalesWithTheShortSideInEitherOrientation) {
-    EXPECT_FLOAT_EQ(uiScale({1280, 720}, 96), 2.0f);
-    EXPECT_FLOAT_EQ(uiScale({720, 1280}, 96), 2.0f);
-    EXPECT_FLOAT_EQ(uiScale({1080, 1920}, 96), 3.0f);
-    // A small window on a dense screen keeps the screen's density.
-    EXPECT_FLOAT_EQ(uiScale({360, 200}, 320), 2.0f);
+    EXPECT_FLOAT_EQ(uiScale({1280, 720}, 96), 1.0f);
+    EXPECT_FLOAT_EQ(uiScale({720, 1280}, 96), 1.0f);
+    EXPECT_FLOAT_EQ(uiScale({1080, 1920}, 96), 1.5f);
+    // A small window on a dense screen keeps text readable for that density.
+    EXPECT_FLOAT_EQ(uiScale({360, 200}, 640), 2.0f);
     EXPECT_GT(uiScale({0, 0}, std::nanf("")), 0.0f);
 }
 

@@ -172,9 +172,9 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
                 "300"});
 
     // The log lines the test acts on.
-    const std::regex button(R"(crownrun play:   button (\S+) "(.*)" at(\d +)(\d +)) ");
-        const std::regex ad(
-            R"(crownrun play: \w+ ad \S* shown at ([0-9.]+) s; close at (\d+) (\d+) after ([0-9.]+) s)");
+    const std::regex button(R"re(crownrun play:   button (\S+) "(.*)" at (\d+) (\d+))re");
+    const std::regex ad(
+        R"re(crownrun play: \w+ ad \S* shown at ([0-9.]+) s; close at (\d+) (\d+) after ([0-9.]+) s)re");
     const std::regex loaded(R"(crownrun play: scene (\d+) \(\S*\) loaded at ([0-9.]+) s)");
     const std::regex screenshot(
         R"(crownrun play: screenshot at [0-9.]+ s saved to (\S+) \(player at (\S+) (\S+) (\S+)\))");
@@ -231,7 +231,7 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
     PngImage race = PngImage::read(shot("race.png"));
     ASSERT_FALSE(race.empty());
     auto bannerWhite = [](Rgba p) { return p.r > 240 && p.g > 240 && p.b > 240; };
-    EXPECT_GT(race.share(0.0, 0.93, 1.0, 1.0, bannerWhite), 0.6) << "banner strip";
+    EXPECT_GT(race.share(0.0, 0.95, 1.0, 1.0, bannerWhite), 0.6) << "banner strip";
     EXPECT_LT(race.share(0.0, 0.6, 1.0, 0.85, bannerWhite), 0.3) << "and only a strip";
 
     // The continue panel: its dark backdrop in the middle of the screen.
