@@ -172,6 +172,7 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
                 "300"});
 
     // The log lines the test acts on.
+    const std::regex panel(R"(crownrun play: (\S+) shown at ([0-9.]+) s)");
     const std::regex button(R"re(crownrun play:   button (\S+) "(.*)" at (\d+) (\d+))re");
     const std::regex ad(
         R"re(crownrun play: \w+ ad \S* shown at ([0-9.]+) s; close at (\d+) (\d+) after ([0-9.]+) s)re");
@@ -180,6 +181,7 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
         R"(crownrun play: screenshot at [0-9.]+ s saved to (\S+) \(player at (\S+) (\S+) (\S+)\))");
     std::map<std::string, float> playerZ;
     std::string line, log;
+    double panelAt = 0.0;
     bool clicked = false, level2 = false, quitSent = false;
     while (play.readLine(line, 400.0)) {
         log += line + "\n";
@@ -187,13 +189,14 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
             GTEST_SKIP() << "no OpenGL ES 3 window under Xvfb: " << line;
         std::smatch m;
         if (std::regex_search(line, m, screenshot)) playerZ[m[1]] = std::stof(m[4]);
+        if (std::regex_search(line, m, panel)) panelAt = std::stod(m[2]);
         if (!clicked && std::regex_search(line, m, button) &&
             m[1].str().find("ontinue") != std::string::npos) {
-            // The end panel: picture it, then click its button with the mouse.
+            // The end panel: picture it, then click its button with the mouse a moment later.
             std::ostringstream script;
             script << "0 screenshot " << shot("continue.png") << "\n"
-                   << "0 down " << m[3] << " " << m[4] << "\n"
-                   << "0 up " << m[3] << " " << m[4] << "\n";
+                   << panelAt + 0.5 << " down " << m[3] << " " << m[4] << "\n"
+                   << panelAt + 0.55 << " up " << m[3] << " " << m[4] << "\n";
             play.write(script.str());
             clicked = true;
         }
@@ -234,11 +237,14 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
     EXPECT_GT(race.share(0.0, 0.95, 1.0, 1.0, bannerWhite), 0.6) << "banner strip";
     EXPECT_LT(race.share(0.0, 0.6, 1.0, 0.85, bannerWhite), 0.3) << "and only a strip";
 
-    // The continue panel: its dark backdrop in the middle of the screen.
+    // The continue panel: its button in the buttons' colour, over a backdrop
+    // that darkens the view around it.
     PngImage end = PngImage::read(shot("continue.png"));
     ASSERT_FALSE(end.empty());
-    auto backdrop = [](Rgba p) { return p.r < 70 && p.g < 70 && p.b < 90; };
-    EXPECT_GT(end.share(0.3, 0.3, 0.7, 0.7, backdrop), 0.2) << "panel backdrop";
+    auto buttonBlue = [](Rgba p) { return near(p, {51, 153, 255, 255}, 20); };
+    EXPECT_GT(end.share(0.4, 0.52, 0.6, 0.62, buttonBlue), 0.5) << "the continue button";
+    auto darkened = [](Rgba p) { return p.r < 90 && p.g < 100 && p.b < 130; };
+    EXPECT_GT(end.share(0.26, 0.3, 0.32, 0.65, darkened), 0.8) << "the panel's backdrop";
 
     // The next level starts with its countdown again.
     PngImage next = PngImage::read(shot("next.png"));
