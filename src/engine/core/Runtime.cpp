@@ -447,8 +447,10 @@ void Runtime::runInvocations() {
 }
 
 void Runtime::collectGarbage() {
-    for (auto& weak : std::exchange(destroyQueue_, {}))
-        if (auto object = weak.lock()) destroyImmediate(*object);
+    // An onDestroy may ask for more destruction; it happens in this frame too.
+    while (!destroyQueue_.empty())
+        for (auto& weak : std::exchange(destroyQueue_, {}))
+            if (auto object = weak.lock()) destroyImmediate(*object);
     if (!needsCompaction_) return;
     needsCompaction_ = false;
     auto dead = [](Component* c) { return c->object().destroyed(); };

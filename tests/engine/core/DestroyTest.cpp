@@ -76,6 +76,14 @@ TEST(Destroy, WaitsForTheEndOfTheFrame) {
     EXPECT_EQ(world.count("b.destroy"), 1);
     EXPECT_FALSE(handle);
     EXPECT_EQ(world.runtime.find("b"), nullptr);
+
+    // What an onDestroy hands to destroy() goes in the same frame.
+    SceneObject& c = world.probe("c").object();
+    world.probe("d").onDestroyed = [&c](Probe& p) { p.runtime().destroy(c); };
+    auto cHandle = c.ref();
+    world.runtime.destroy(*world.runtime.find("d"));
+    world.frames(1);
+    EXPECT_FALSE(cHandle);
 }
 
 TEST(Destroy, ImmediatelyTakesTheObjectItsChildrenAndTheirComponentsWithinTheCall) {
