@@ -186,7 +186,7 @@ void PlayLoop::handle(const SDL_Event& e) {
 void PlayLoop::pointerPressed(Vec2 at) {
     const float scale = renderer_->uiScale();
     const Overlays shown = overlays();
-    pressedButton_ = nullptr;
+    pressedButton_.reset();
     captured_ = true;
     if (paused_) {
         pressedResume_ = resumeButtonRect(window_->size(), scale).contains(at);
@@ -197,7 +197,8 @@ void PlayLoop::pointerPressed(Vec2 at) {
         bannerRect(window_->size(), scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
         return;
     captured_ = false;
-    pressedButton_ = buttonAt(runtime_, at, window_->size(), scale);
+    if (Button* b = buttonAt(runtime_, at, window_->size(), scale))
+        pressedButton_ = b->object().ref(b);
 }
 
 void PlayLoop::pointerReleased(Vec2 at) {
@@ -223,8 +224,9 @@ void PlayLoop::pointerReleased(Vec2 at) {
             banner->tapByUser();
         return;
     }
-    Button* pressed = pressedButton_;
-    pressedButton_ = nullptr;
+    // A scene load between press and release takes the button with it.
+    Button* pressed = pressedButton_.get();
+    pressedButton_.reset();
     if (pressed && buttonAt(runtime_, at, size, scale) == pressed) pressed->press();
 }
 
@@ -238,7 +240,7 @@ void PlayLoop::setPaused(bool paused) {
     } else {
         runtime_.time().setTimeScale(scaleBeforePause_);
     }
-    pressedButton_ = nullptr;
+    pressedButton_.reset();
 }
 
 void PlayLoop::pushScriptedEvents() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
 #include "render/FrameRenderer.h"
 #include "render/InputScript.h"
@@ -78,7 +79,7 @@ private:
     bool quitAfterFrame_ = false;
     bool paused_ = false;
     float scaleBeforePause_ = 1.0f;
-    engine::Button* pressedButton_ = nullptr;
+    engine::Ref<engine::Button> pressedButton_;
     bool pressedResume_ = false;
     // The pointer went down on the pause panel or an ad: the game does not see it.
     bool captured_ = false;

@@ -46,11 +46,6 @@ bool isCrown(const SceneObject& o) {
     return componentNamed(o, "CrownMover") != nullptr;
 }
 
-// Puppets too are found by their registered name, which only the puppet
-// controller's own registration gives out.
-const PuppetController* puppetOf(const SceneObject& o) {
-    return static_cast<const PuppetController*>(componentNamed(o, "PuppetController"));
-}
 
 bool isMoving(const Collider& collider) {
     if (collider.attachedRigidBody()) return true;
@@ -119,7 +114,7 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
             o->compareTag("Player") ? palette::kPlayer : palette::kRunners[others++ % 4];
     }
     for (const SceneObject* o : objects) {
-        const PuppetController* puppet = puppetOf(*o);
+        const auto* puppet = o->get<PuppetController>();
         if (!puppet || !o->activeInHierarchy()) continue;
         const SceneObject* runner = runnerAbove(puppet->target());
         if (!runner) runner = runnerAbove(o);

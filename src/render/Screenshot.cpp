@@ -10,6 +10,27 @@
 
 namespace crown::render {
 
+namespace {
+// libpng reports errors by longjmp; nothing with a destructor may live in the
+// frame that calls setjmp, so the encoding stays in a function of plain locals.
+bool encodePng(FILE* file, int width, int height, png_bytep* rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+}  // namespace
+
 bool saveScreenshot(const std::string& path, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "nothing to capture: the window has no pixels";
@@ -30,23 +51,13 @@ bool saveScreenshot(const std::string& path, int width, int height, std::string&
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    // The framebuffer's alpha is not the picture's; store every pixel opaque.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    if (!encodePng(file, width, height, rows.data())) {
         std::fclose(file);
         error = "libpng could not encode " + path;
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // The framebuffer's alpha is not the picture's; store every pixel opaque.
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0) {
         error = "cannot finish writing " + path + ": " + std::strerror(errno);
         return false;
