@@ -82,6 +82,9 @@ public:
 protected:
     void awake() override;
     void start() override;
+    // Its handlers stop with the object (the ads themselves are left alone),
+    // so a successor never shares the rewarded video's lines with it.
+    void onDestroy() override { subscriptions_.clear(); }
 
 private:
     void requestInterstitial(std::shared_ptr<engine::InterstitialAd>& slot,
