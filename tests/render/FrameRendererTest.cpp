@@ -18,6 +18,7 @@ using test::Rgba;
 class FrameRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* why = test::windowTestsUnavailable()) GTEST_SKIP() << why;
         if (!display_.available()) GTEST_SKIP() << display_.reason();
         WindowSettings settings;
         settings.width = 960;

@@ -18,12 +18,12 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "render/PngImage.h"
+#include "render/XvfbDisplay.h"
 
 namespace crown::render {
 namespace {
@@ -139,6 +139,7 @@ bool near(Rgba p, Rgba want, int tolerance) {
 }
 
 TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
+    if (const char* why = test::windowTestsUnavailable()) GTEST_SKIP() << why;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run (Debian package xvfb) is not installed";
     if (levelsBuilt() < 2) GTEST_SKIP() << "the game's levels are not in assets/build.json yet";
@@ -171,14 +172,7 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
                 "--quit-at",
                 "300"});
 
-    // The log lines the test acts on.
-    const std::regex panel(R"(crownrun play: (\S+) shown at ([0-9.]+) s)");
-    const std::regex button(R"re(crownrun play:   button (\S+) "(.*)" at (\d+) (\d+))re");
-    const std::regex ad(
-        R"re(crownrun play: \w+ ad \S* shown at ([0-9.]+) s; close at (\d+) (\d+) after ([0-9.]+) s)re");
-    const std::regex loaded(R"(crownrun play: scene (\d+) \(\S*\) loaded at ([0-9.]+) s)");
-    const std::regex screenshot(
-        R"(crownrun play: screenshot at [0-9.]+ s saved to (\S+) \(player at (\S+) (\S+) (\S+)\))");
+    // The log lines the test acts on (formats in docs/play.md).
     std::map<std::string, float> playerZ;
     std::string line, log;
     double panelAt = 0.0;
@@ -187,30 +181,42 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
         log += line + "\n";
         if (line.find("running the headless race instead") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES 3 window under Xvfb: " << line;
-        std::smatch m;
-        if (std::regex_search(line, m, screenshot)) playerZ[m[1]] = std::stof(m[4]);
-        if (std::regex_search(line, m, panel)) panelAt = std::stod(m[2]);
-        if (!clicked && std::regex_search(line, m, button) &&
-            m[1].str().find("ontinue") != std::string::npos) {
+        char word[512] = {};
+        double t = 0.0, wait = 0.0;
+        int x = 0, y = 0, index = 0;
+        float px = 0, py = 0, pz = 0;
+        if (std::sscanf(line.c_str(),
+                        "crownrun play: screenshot at %*f s saved to %511s (player at %f %f %f)",
+                        word, &px, &py, &pz) == 4)
+            playerZ[word] = pz;
+        if (std::sscanf(line.c_str(), "crownrun play: %511s shown at %lf s", word, &t) == 2)
+            panelAt = t;
+        if (auto at = line.rfind("\" at ");
+            !clicked && line.find("  button ") != std::string::npos &&
+            line.find("ontinue") != std::string::npos && at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "\" at %d %d", &x, &y) == 2) {
             // The end panel: picture it, then click its button with the mouse a moment later.
             std::ostringstream script;
             script << "0 screenshot " << shot("continue.png") << "\n"
-                   << panelAt + 0.5 << " down " << m[3] << " " << m[4] << "\n"
-                   << panelAt + 0.55 << " up " << m[3] << " " << m[4] << "\n";
+                   << panelAt + 0.5 << " down " << x << " " << y << "\n"
+                   << panelAt + 0.55 << " up " << x << " " << y << "\n";
             play.write(script.str());
             clicked = true;
         }
-        if (clicked && std::regex_search(line, m, ad)) {
+        if (clicked &&
+            std::sscanf(line.c_str(),
+                        "crownrun play: %*s ad %*s shown at %lf s; close at %d %d after %lf s", &t,
+                        &x, &y, &wait) == 4) {
             // The interstitial before the next level: close it once it may be.
-            double closable = std::stod(m[1]) + std::stod(m[4]) + 0.3;
             std::ostringstream script;
-            script << closable << " down " << m[2] << " " << m[3] << "\n"
-                   << closable << " up " << m[2] << " " << m[3] << "\n";
+            script << t + wait + 0.3 << " down " << x << " " << y << "\n"
+                   << t + wait + 0.3 << " up " << x << " " << y << "\n";
             play.write(script.str());
         }
-        if (clicked && std::regex_search(line, m, loaded) && m[1] == "2") level2 = true;
+        if (clicked && std::sscanf(line.c_str(), "crownrun play: scene %d", &index) == 1 &&
+            index == 2)
+            level2 = true;
         if (level2 && !quitSent) {
-            // Well into the new level's countdown, behind any ad that was closed.
             play.write("0 screenshot " + shot("next.png") + "\n");
             play.write("0 quit\n");
             quitSent = true;

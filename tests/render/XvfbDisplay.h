@@ -10,6 +10,19 @@
 
 namespace crown::test {
 
+// Why a test that opens a window cannot run in this build, or null. Under
+// AddressSanitizer, SDL's D-Bus connection and Mesa's driver keep memory to the
+// end of the process, which LeakSanitizer reports as leaks; those tests run in
+// the other presets.
+inline const char* windowTestsUnavailable() {
+#ifdef __SANITIZE_ADDRESS__
+    return "SDL's D-Bus connection and Mesa's driver hold memory to exit, which LeakSanitizer "
+           "reports; window tests run in the dev preset";
+#else
+    return nullptr;
+#endif
+}
+
 class XvfbDisplay {
 public:
     XvfbDisplay() {
