@@ -42,8 +42,6 @@ SessionSettings sessionSettings(const SimOptions& options) {
         s.prefs = SessionSettings::Prefs::File;
         s.prefsFile = *options.prefs;
     }
-    // With a trace the log's lines are in it; without one they go to stderr as they come.
-    s.logToStderr = !options.trace;
     // Ads load and close on game time, so a run's notifications land in the
     // same frames every time; nobody is there to close a shown ad but the clock.
     s.ads.manualClock = true;
@@ -125,6 +123,9 @@ int runSim(int argc, char** argv) {
     int exitCode = 0;
     {
         SimTrace trace(runtime, session.assets(), session.preferences(), out);
+        // From here the trace has every line; what came before (a preference
+        // file set aside, say) went to stderr.
+        if (out) session.log().setStderr(false);
         // Progress lines go to standard output unless the trace does.
         const bool progressLines =
             options.autoContinue && !(options.trace && *options.trace == "-");

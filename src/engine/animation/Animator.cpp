@@ -71,6 +71,11 @@ Animator::~Animator() = default;
 
 void Animator::awake() {
     if (auto* system = runtime().system<AnimationSystem>()) system->add(*this);
+    if (!std::isfinite(speed_) || speed_ < 0.0f) {
+        const float given = speed_;
+        speed_ = 1.0f;
+        setSpeed(given);  // warns
+    }
     if (!asset_) setController(controller_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/services/Log.h"
 
@@ -74,6 +75,86 @@ void Joint::setTargetRotation(Quat target) {
 
 bool Joint::connected() const {
     return slot_ && slot_->constraint;
+}
+
+// --- the world's side -----------------------------------------------------
+
+void PhysicsWorld::Impl::addJoint(Joint& joint) {
+    auto slot = std::make_unique<Joint::Slot>();
+    slot->joint = &joint;
+    joint.slot_ = slot.get();
+    joints.push_back(std::move(slot));
+}
+
+void PhysicsWorld::Impl::removeJoint(Joint::Slot& j) {
+    breakJoint(j);
+    j.joint->slot_ = nullptr;
+    std::erase_if(joints, [&](auto& s) { return s.get() == &j; });
+}
+
+void PhysicsWorld::Impl::breakJoint(Joint::Slot& j) {
+    if (j.constraint) world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::breakJointsOf(const RigidBody::Slot& body) {
+    for (auto& j : joints)
+        if (j->constraint && (j->a == &body || j->b == &body)) breakJoint(*j);
+}
+
+void PhysicsWorld::Impl::syncJoints() {
+    for (auto& slot : joints) {
+        Joint::Slot& j = *slot;
+        Joint& joint = *j.joint;
+        RigidBody::Slot* b = joint.get<RigidBody>()->slot();
+        RigidBody* other = joint.connectedBody_.get();
+        RigidBody::Slot* a = other ? other->slot() : nullptr;
+        // A connected body that is gone leaves the joint broken, not fixed to the world.
+        const bool ready = joint.isActiveAndEnabled() && b && b->inWorld && a != b &&
+                           (joint.connectedBody_.empty() || (a && a->inWorld));
+        if (j.constraint && (!ready || j.a != a || j.b != b)) breakJoint(j);
+        if (!j.constraint && ready) {
+            const Transform& t = joint.transform();
+            const btTransform frame(toBullet(t.rotation()),
+                                    toBullet(t.transformPoint(joint.anchor_)));
+            const btTransform inB = b->object->getWorldTransform().inverse() * frame;
+            // Bullet reads the angles as its first body's against its second:
+            // the joint's own body goes first, so limits and targets are its
+            // rotation against the connected body.
+            if (a) {
+                const btTransform inA = a->object->getWorldTransform().inverse() * frame;
+                j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
+                    *b->object, *a->object, inB, inA);
+            } else {
+                j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->object, inB);
+            }
+            j.a = a;
+            j.b = b;
+            world.addConstraint(j.constraint.get(), true);
+            j.settingsChanged = true;
+        }
+        if (j.constraint && j.settingsChanged) applyJointSettings(j);
+    }
+}
+
+void PhysicsWorld::Impl::applyJointSettings(Joint::Slot& j) {
+    const Joint& joint = *j.joint;
+    btGeneric6DofSpring2Constraint& c = *j.constraint;
+    c.setAngularLowerLimit(toBullet(joint.lowAngularLimit_ * kDegToRad));
+    c.setAngularUpperLimit(toBullet(joint.highAngularLimit_ * kDegToRad));
+    btVector3 target;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(toBullet(joint.targetRotation_)),
+                                                     target);
+    for (int axis = 0; axis < 3; ++axis) {
+        c.enableSpring(3 + axis, joint.spring_ > 0.0f);
+        c.setStiffness(3 + axis, joint.spring_);
+        c.setDamping(3 + axis, joint.damper_);
+        c.setEquilibriumPoint(3 + axis, target[axis]);
+    }
+    j.b->object->activate(true);
+    if (j.a) j.a->object->activate(true);
+    j.settingsChanged = false;
 }
 
 void describe(Schema<Joint>& s) {

@@ -125,7 +125,6 @@ struct PhysicsWorld::Impl {
     void rebuildBody(RigidBody::Slot& slot);
     void updateMass(RigidBody::Slot& slot);
     void applyBodySettings(RigidBody::Slot& slot);
-    void applyGravity(RigidBody::Slot& slot);
     // Puts the body where its transform is; `teleport` also forgets the
     // previous pose a kinematic body's velocity is derived from.
     void placeBody(RigidBody::Slot& slot, bool teleport);
@@ -170,12 +169,14 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Collider::Slot>> colliders;
     std::vector<std::unique_ptr<Joint::Slot>> joints;
     std::vector<RigidBody::Slot*> writeOrder;  // parents before children
+    std::vector<Collider::Slot*> statics;      // colliders in the world without a body
     std::vector<Overlap> overlaps;             // sorted
     std::vector<Overlap> overlapsNow;          // scratch for the step's overlaps
     std::vector<Event> events;                 // of the last step, in delivery order
     std::uint64_t nextSequence = 0;
     bool refilter = false;
     bool sortWrites = false;
+    bool staticsChanged = true;
     bool stepping = false;  // inside beforeStep
 };
 

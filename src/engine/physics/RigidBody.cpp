@@ -170,4 +170,23 @@ void describe(Schema<RigidBody>& s) {
 
 CROWN_COMPONENT(RigidBody);
 
+bool RigidBody::ignoreCollisions(RigidBody& other, bool ignore) {
+    if (!slot_ || !other.slot_) {
+        runtime().log().warning("RigidBody on \"" + object().name() +
+                                    "\": cannot change contacts with a body outside the world",
+                                object().path());
+        return false;
+    }
+    btRigidBody* a = slot_->object.get();
+    btRigidBody* b = other.slot_->object.get();
+    if (a == b) return false;
+    // Bullet keeps a plain list: add each partner once.
+    const bool listed = !a->checkCollideWith(b) || !b->checkCollideWith(a);
+    if (ignore && listed) return true;
+    a->setIgnoreCollisionCheck(b, ignore);
+    b->setIgnoreCollisionCheck(a, ignore);
+    a->activate(true);
+    return true;
+}
+
 }  // namespace crown::engine

@@ -35,6 +35,10 @@ public:
 
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
+    // Stops (or restarts) contacts between this body and another, both ways.
+    // False, with a warning, while either is outside a physics world.
+    bool ignoreCollisions(RigidBody& other, bool ignore = true);
+
     // Engine-internal: the world's slot for this body.
     struct Slot;
     Slot* slot() const { return slot_; }
@@ -47,7 +51,7 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
     friend void describe(Schema<RigidBody>&);
-    // Warns and returns false unless v is finite (and, for `positive`, above 0).
+    // Warns and returns false unless v is finite and above 0 (`positive`) or at least 0.
     bool accept(float v, const char* what, bool positive) const;
     bool accept(Vec3 v, const char* what) const;
 

@@ -13,6 +13,7 @@ class PuppetController;
 
 class BalanceBehaviour : public Component {
 public:
+    // The `puppet` setting, else the controller on this object or an ancestor.
     PuppetController* puppet() const;
     bool balanced() const { return balanced_; }
 
@@ -24,8 +25,13 @@ protected:
 
 private:
     friend void describe(Schema<BalanceBehaviour>&);
+    // Whether the hips are far from where the target pose puts them.
+    bool knockedOff(const PuppetController& puppet) const;
+
+    Ref<PuppetController> puppet_;
     float lostDistance_ = 0.6f;  // hips this far from the target's hips
     float lostAngle_ = 60.0f;    // or tilted past this many degrees
+    float lowPinWeight_ = 0.5f;  // balance is lost only while the pin weight is at most this
     float regainTime_ = 0.5f;    // close again for this long
     bool balanced_ = true;
     float closeFor_ = 0.0f;

@@ -1,6 +1,11 @@
 #pragma once
 // An active ragdoll: rigid bodies (muscles) joined by constraints, each on a
 // child object, pulled toward the pose of a target humanoid by the pin weight.
+//
+// The puppet's own object stays still; its muscles are children of it named
+// after their bones ("hips", "chest", "head", "upperArmL", ...). A child that
+// already has that name (a scene's way to put components on a body part) is
+// used as the muscle, and its RigidBody and collider, if present, are kept.
 #include <vector>
 
 #include "engine/animation/HumanoidPose.h"
@@ -18,7 +23,8 @@ public:
         Ref<SceneObject> object;  // child object carrying the body part's RigidBody and collider
     };
 
-    // 0: limp, physics alone; 1: pinned fully to the target pose.
+    // 0: limp, physics alone; 1: pinned fully to the target pose. Also scales
+    // the muscles, so a puppet let go of is a plain ragdoll.
     float pinWeight() const { return pinWeight_; }
     void setPinWeight(float weight);
     // How strongly the muscles follow the target's bone rotations (0 to 1).
@@ -28,9 +34,22 @@ public:
     // The target character's animation controller, or null.
     Animator* targetAnimator() const;
     SceneObject* target() const { return target_.get(); }
+    // Sets the target and builds the muscles if they are not built yet.
+    void setTarget(SceneObject* target);
     const std::vector<Muscle>& muscles() const { return muscles_; }
     // The body part for a bone, or null.
     SceneObject* muscleObject(Bone bone) const;
+    RigidBody* muscleBody(Bone bone) const;
+
+    // Where the target pose puts a body part's centre and rotation, world space.
+    struct Placement {
+        Vec3 position{0.0f};
+        Quat rotation = identityRotation();
+    };
+    Placement targetPlacement(Bone bone) const;
+
+    // The bones that carry a body part (11 of them: the spine rides with the chest).
+    static const std::vector<Bone>& muscleBones();
 
 protected:
     void awake() override;
@@ -38,11 +57,19 @@ protected:
 
 private:
     friend void describe(Schema<PuppetController>&);
+    void build();
+    void connectParts();
+    void pin(float dt);
+
     Ref<SceneObject> target_;
     float pinWeight_ = 1.0f;
     float muscleWeight_ = 1.0f;
     float totalMass_ = 60.0f;
     std::vector<Muscle> muscles_;
+    std::vector<Placement> lastTargets_;  // per muscle, for the target's velocity
+    bool connected_ = false;
+    bool awake_ = false;
+    bool warnedNoTarget_ = false;
 };
 
 }  // namespace crown::engine

@@ -60,14 +60,18 @@ AdRequest AdManager::CreateAdRequest() const {
     return AdRequest{};
 }
 
+void AdManager::forgetGoneAds() {
+    std::erase_if(subscriptions_, [](const AdSubscription& s) { return s.expired(); });
+}
+
 void AdManager::RequestBanner() {
     if (bannerView) bannerView->destroy();
     bannerView.reset();
-    bannerSubscriptions_.clear();
+    forgetGoneAds();
     if (!sdk_) return;
     bannerView = sdk_->createBanner(bn, AdSize::FullWidth, AdPosition::Bottom);
     BannerView& banner = *bannerView;
-    Subscriptions& subs = bannerSubscriptions_;
+    auto& subs = subscriptions_;
     subs.push_back(banner.onAdLoaded.subscribe(
         [this](const AdSender& s, const AdEventArgs& a) { HandleAdLoaded(s, a); }));
     subs.push_back(banner.onAdFailedToLoad.subscribe(
@@ -84,22 +88,23 @@ void AdManager::RequestBanner() {
 }
 
 void AdManager::RequestInterstitial_Static() {
-    requestInterstitial(interstitial_static, staticSubscriptions_, inter_static);
+    requestInterstitial(interstitial_static, inter_static);
 }
 
 void AdManager::RequestInterstitial_Video() {
-    requestInterstitial(interstitial_video, videoSubscriptions_, inter_video);
+    requestInterstitial(interstitial_video, inter_video);
 }
 
 void AdManager::requestInterstitial(std::shared_ptr<InterstitialAd>& slot,
-                                    Subscriptions& subscriptions, const std::string& adUnitId) {
+                                    const std::string& adUnitId) {
     // The old ad goes first, whatever it is doing: loading, loaded or shown.
     if (slot) slot->destroy();
     slot.reset();
-    subscriptions.clear();
+    forgetGoneAds();
     if (!sdk_) return;
     slot = sdk_->createInterstitial(adUnitId);
     InterstitialAd& ad = *slot;
+    auto& subscriptions = subscriptions_;
     subscriptions.push_back(ad.onAdLoaded.subscribe(
         [this](const AdSender& s, const AdEventArgs& a) { HandleInterstitialLoaded(s, a); }));
     subscriptions.push_back(
@@ -136,7 +141,7 @@ void AdManager::showInterstitial(const std::shared_ptr<InterstitialAd>& slot) {
 
 void AdManager::subscribeRewardedVideo() {
     RewardBasedVideoAd& video = *rewardBasedVideo;
-    Subscriptions& subs = rewardedSubscriptions_;
+    auto& subs = subscriptions_;
     subs.push_back(video.onAdLoaded.subscribe(
         [this](const AdSender& s, const AdEventArgs& a) { HandleRewardBasedVideoLoaded(s, a); }));
     subs.push_back(video.onAdFailedToLoad.subscribe(

@@ -82,23 +82,26 @@ public:
 protected:
     void awake() override;
     void start() override;
+    // Its handlers stop with the object (the ads themselves are left alone),
+    // so a successor never shares the rewarded video's lines with it.
+    void onDestroy() override { subscriptions_.clear(); }
 
 private:
-    using Subscriptions = std::vector<engine::AdSubscription>;
     void requestInterstitial(std::shared_ptr<engine::InterstitialAd>& slot,
-                             Subscriptions& subscriptions, const std::string& adUnitId);
+                             const std::string& adUnitId);
+    // Drops the subscriptions of ads that are gone.
+    void forgetGoneAds();
     void showInterstitial(const std::shared_ptr<engine::InterstitialAd>& slot);
     void subscribeRewardedVideo();
     void write(std::string_view line) const;
 
     engine::AdsSdk* sdk_ = nullptr;
     engine::Log* log_ = nullptr;  // written from the SDK's thread
-    // Dropping a subscription waits for a handler in progress, so these go
-    // before the manager does and no handler outlives it.
-    Subscriptions bannerSubscriptions_;
-    Subscriptions staticSubscriptions_;
-    Subscriptions videoSubscriptions_;
-    Subscriptions rewardedSubscriptions_;
+    // Every ad this manager subscribed to and that still exists: a replaced
+    // ad that is still on screen goes on reporting until it closes. Dropping a
+    // subscription waits for a handler in progress, so no handler outlives
+    // the manager.
+    std::vector<engine::AdSubscription> subscriptions_;
 };
 
 }  // namespace crown::game

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/assets/FieldCodec.h"
+#include "engine/assets/Registry.h"
 #include "support/PhysicsScene.h"
 
 namespace crown::test {
@@ -88,6 +90,55 @@ TEST(ColliderTest, MeshColliderIsStaticGroundForBodies) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, 1.0f, 1e-5f);
     EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace crown::test
+
+namespace crown::test {
+namespace {
+
+struct NoReferences : ResolveContext {
+    SceneObject* object(std::string_view) override { return nullptr; }
+    PrefabRef prefab(std::string_view) override { return nullptr; }
+};
+
+// Sets a registered setting the way a scene does, before the component wakes.
+void setField(Component& c, const char* name, const Json& value) {
+    NoReferences ctx;
+    const FieldInfo* field = c.type()->field(name);
+    ASSERT_NE(field, nullptr) << name;
+    ASSERT_EQ(field->write(c, value, ctx), "") << name;
+}
+
+TEST(ColliderTest, SceneSettingsAreCheckedWhenTheComponentsWake) {
+    PhysicsScene scene;
+    const int before = scene.warnings();
+    {
+        Runtime::Batch batch(scene.runtime);
+        SceneObject& flat = scene.create("flat", Vec3(0.0f, 0.0f, 0.0f));
+        setField(flat.add<BoxCollider>(), "size", Json::array({2.0, 0.0, 2.0}));
+        SceneObject& good = scene.create("good", Vec3(5.0f, 0.0f, 0.0f));
+        auto& box = good.add<BoxCollider>();
+        setField(box, "size", Json::array({2.0, 1.0, 2.0}));
+        setField(box, "isTrigger", false);
+        auto& body = good.add<RigidBody>();
+        setField(body, "mass", -2.0);
+        setField(body, "isKinematic", true);
+        setField(body, "lockRotationY", true);
+    }
+    EXPECT_EQ(scene.warnings() - before, 2);  // the flat box and the negative mass
+    EXPECT_FALSE(scene.physics().raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f));
+    auto hit = scene.physics().raycast(Vec3(5, 5, 0), Vec3(0, -1, 0), 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+    RigidBody& body = *scene.runtime.find("good")->get<RigidBody>();
+    EXPECT_EQ(body.mass(), 1.0f);
+    EXPECT_TRUE(body.isKinematic());
+    EXPECT_TRUE(body.rotationLocked(1));
+    scene.steps(10);
+    EXPECT_EQ(body.position(), Vec3(5.0f, 0.0f, 0.0f));  // kinematic: gravity does not move it
+    EXPECT_EQ(body.type()->field("velocity")->read(body), Json::array({0.0, 0.0, 0.0}));
 }
 
 }  // namespace

@@ -107,6 +107,26 @@ TEST(AdManager, ARequestDestroysTheSlotsOldAdLoadingOrLoadedAndLoadsANewOne) {
     EXPECT_EQ(world.count("HandleInterstitialLoaded event received"), 3);
 }
 
+// Continue shows the video ad, and the next level's first frame replaces
+// that slot while the ad is still up: it still reports opening and closed.
+TEST(AdManager, AShownInterstitialReportsUntilItClosesThoughItsSlotIsReplaced) {
+    TestWorld world;
+    auto& m = addManager(world.create("Ads"));
+    m.inter_video = "v";
+    world.frames(1);
+    m.RequestInterstitial_Video();
+    world.seconds(1.0f);
+    auto shown = m.interstitial_video;
+    m.ShowInterstitial_Video();
+    m.RequestInterstitial_Video();
+    world.frames(1);
+    shown->closeByUser();
+    world.frames(1);
+    EXPECT_EQ(world.count("HandleInterstitialOpened event received"), 1);
+    EXPECT_EQ(world.count("HandleInterstitialClosed event received"), 1);
+    EXPECT_EQ(shown->state(), AdState::Destroyed);
+}
+
 TEST(AdManager, ShowingAnInterstitialThatIsNotLoadedOnlySaysSo) {
     TestWorld world;
     auto& m = addManager(world.create("Ads"));

@@ -76,7 +76,7 @@ void Ad::open(std::uint64_t generation) {
 void Ad::close(std::uint64_t generation) {
     std::lock_guard lock(mutex_);
     if (generation != generation_ || state_ != AdState::Showing) return;
-    state_ = AdState::Closed;
+    state_ = destroyWhenClosed_ ? AdState::Destroyed : AdState::Closed;
     const AdSender sender = senderLocked();
     raiseBeforeClose(sender);
     onAdClosed.raise(sender, {});
@@ -116,6 +116,10 @@ void Ad::tapByUser() {
 
 void Ad::markDestroyed() {
     std::lock_guard lock(mutex_);
+    if (state_ == AdState::Showing) {
+        destroyWhenClosed_ = true;
+        return;
+    }
     state_ = AdState::Destroyed;
     ++generation_;
 }

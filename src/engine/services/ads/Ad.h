@@ -45,7 +45,9 @@ protected:
     bool loaded() const;
     // Shows a loaded ad; anything else is ignored.
     void startShow();
-    // Takes the ad off screen for good: nothing it had under way reports.
+    // Nothing the ad had under way reports any more, except that an ad being
+    // shown stays up until it is closed, as a native full-screen ad outlives
+    // the handle that showed it: the next level may replace its slot at once.
     void markDestroyed();
 
     // Extra notifications of a kind, raised with the ad's lock held.
@@ -68,6 +70,7 @@ private:
     std::string adUnitId_;
     AdState state_ = AdState::Idle;
     std::uint64_t generation_ = 0;  // bumped by every load and show
+    bool destroyWhenClosed_ = false;
 };
 
 }  // namespace crown::engine

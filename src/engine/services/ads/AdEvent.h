@@ -37,11 +37,14 @@ struct Reward {
 class AdSubscription {
 public:
     AdSubscription() = default;
-    explicit AdSubscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-    AdSubscription(AdSubscription&& other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
+    AdSubscription(std::weak_ptr<const void> source, std::function<void()> cancel)
+        : source_(std::move(source)), cancel_(std::move(cancel)) {}
+    AdSubscription(AdSubscription&& other) noexcept
+        : source_(std::exchange(other.source_, {})), cancel_(std::exchange(other.cancel_, {})) {}
     AdSubscription& operator=(AdSubscription&& other) noexcept {
         if (this != &other) {
             cancel();
+            source_ = std::exchange(other.source_, {});
             cancel_ = std::exchange(other.cancel_, {});
         }
         return *this;
@@ -53,8 +56,11 @@ public:
     void cancel() {
         if (auto c = std::exchange(cancel_, {})) c();
     }
+    // The ad it was made on is gone: nothing can be raised through it again.
+    bool expired() const { return source_.expired(); }
 
 private:
+    std::weak_ptr<const void> source_;
     std::function<void()> cancel_;
 };
 
@@ -72,7 +78,7 @@ public:
         std::lock_guard lock(core_->mutex);
         const std::uint64_t id = core_->nextId++;
         core_->handlers.emplace_back(id, std::move(handler));
-        return AdSubscription([weak = std::weak_ptr<Core>(core_), id] {
+        return AdSubscription(core_, [weak = std::weak_ptr<Core>(core_), id] {
             if (auto core = weak.lock()) {
                 std::lock_guard lock(core->mutex);
                 std::erase_if(core->handlers, [id](const auto& h) { return h.first == id; });

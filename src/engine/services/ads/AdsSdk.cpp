@@ -86,7 +86,9 @@ AdsSdk::LoadOutcome AdsSdk::decideLoad(const std::string& adUnitId) {
     return {false, kNoFill};
 }
 
-void AdsSdk::adShown(const Ad& ad) {
+void AdsSdk::adShown(Ad& ad) {
+    std::erase_if(showing_, [](const auto& a) { return a->state() != AdState::Showing; });
+    showing_.push_back(ad.shared_from_this());
     if (showListener_) showListener_(ad);
 }
 
@@ -100,11 +102,8 @@ std::shared_ptr<BannerView> AdsSdk::visibleBanner() const {
 }
 
 std::shared_ptr<Ad> AdsSdk::shownAd() const {
-    for (auto it = ads_.rbegin(); it != ads_.rend(); ++it) {
-        auto ad = it->lock();
-        if (ad && ad->state() == AdState::Showing) return ad;
-    }
-    return nullptr;
+    std::erase_if(showing_, [](const auto& a) { return a->state() != AdState::Showing; });
+    return showing_.empty() ? nullptr : showing_.back();
 }
 
 }  // namespace crown::engine

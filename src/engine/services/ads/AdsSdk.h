@@ -66,7 +66,7 @@ private:
     };
     LoadOutcome decideLoad(const std::string& adUnitId);
     AdsWorker& worker() { return worker_; }
-    void adShown(const Ad& ad);
+    void adShown(Ad& ad);
     template <class T>
     std::shared_ptr<T> track(T* ad);
 
@@ -74,6 +74,8 @@ private:
     std::mt19937_64 fillDraws_;
     std::function<void(const Ad&)> showListener_;
     std::vector<std::weak_ptr<Ad>> ads_;  // creation order
+    // Ads on screen are held here, so one stays up after its owner lets go.
+    mutable std::vector<std::shared_ptr<Ad>> showing_;
     std::shared_ptr<RewardBasedVideoAd> rewarded_;
     AdsWorker worker_;  // last: stopped first, before what its tasks use goes away
 };

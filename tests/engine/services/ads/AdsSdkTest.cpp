@@ -137,6 +137,27 @@ TEST(AdsSdk, AShownAdOpensAndClosesItselfAfterTheSetTimeAndIsThenSpent) {
     EXPECT_TRUE(journal.take().empty());
 }
 
+// The next level replaces the slot of the ad its button just showed: the ad
+// stays on screen, and reports, until it is closed.
+TEST(AdsSdk, AShownAdOutlivesItsDestroyedHandleUntilItCloses) {
+    AdsSdk sdk(manual({.autoCloseSeconds = 2.0}));
+    Journal journal;
+    auto ad = sdk.createInterstitial("i");
+    journal.watch(*ad);
+    ad->loadAd({});
+    sdk.advance(0.5);
+    ad->show();
+    ad->destroy();
+    std::weak_ptr<InterstitialAd> handle = ad;
+    ad.reset();
+    sdk.advance(0.0);
+    ASSERT_NE(sdk.shownAd(), nullptr);
+    sdk.advance(2.0);
+    EXPECT_EQ(journal.take(), (Lines{"loaded", "opening", "closed"}));
+    EXPECT_EQ(sdk.shownAd(), nullptr);
+    EXPECT_TRUE(handle.expired()) << "let go once closed";
+}
+
 TEST(AdsSdk, TheRewardedVideoIsSharedAndRewardsBeforeItClosesByTheUser) {
     AdsSdk sdk(manual({.rewardType = "gems", .rewardAmount = 2.5}));
     ASSERT_EQ(sdk.rewardBasedVideo(), sdk.rewardBasedVideo());

@@ -1,0 +1,279 @@
+#include "engine/puppet/PuppetController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/Schema.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/services/Log.h"
+
+namespace crown::engine {
+
+namespace {
+
+// How the body parts are shaped, weighed and joined. Joint limits are
+// degrees about the part's own axes, from the standing pose: x swings it
+// forward and back (a limb swings forward at negative x, a knee bends at
+// positive x), y twists it about the bone, z swings it out to the side.
+struct PartSpec {
+    Bone bone;
+    Bone parent;      // the body part it hangs from (itself for the hips)
+    float massShare;  // of the puppet's total mass
+    Vec3 low, high;   // joint limits
+};
+
+const std::vector<PartSpec>& partSpecs() {
+    static const std::vector<PartSpec> specs = {
+        {Bone::Hips, Bone::Hips, 0.15f, Vec3(0), Vec3(0)},
+        {Bone::Chest, Bone::Hips, 0.35f, Vec3(-30, -30, -25), Vec3(40, 30, 25)},
+        {Bone::Head, Bone::Chest, 0.08f, Vec3(-40, -50, -30), Vec3(40, 50, 30)},
+        {Bone::UpperArmL, Bone::Chest, 0.03f, Vec3(-90, -60, -95), Vec3(60, 60, 30)},
+        {Bone::LowerArmL, Bone::UpperArmL, 0.02f, Vec3(-140, -20, -5), Vec3(0, 20, 5)},
+        {Bone::UpperArmR, Bone::Chest, 0.03f, Vec3(-90, -60, -30), Vec3(60, 60, 95)},
+        {Bone::LowerArmR, Bone::UpperArmR, 0.02f, Vec3(-140, -20, -5), Vec3(0, 20, 5)},
+        {Bone::UpperLegL, Bone::Hips, 0.10f, Vec3(-100, -30, -40), Vec3(40, 30, 15)},
+        {Bone::LowerLegL, Bone::UpperLegL, 0.06f, Vec3(-5, -5, -5), Vec3(150, 5, 5)},
+        {Bone::UpperLegR, Bone::Hips, 0.10f, Vec3(-100, -30, -15), Vec3(40, 30, 40)},
+        {Bone::LowerLegR, Bone::UpperLegR, 0.06f, Vec3(-5, -5, -5), Vec3(150, 5, 5)},
+    };
+    return specs;
+}
+
+// Pull rates: a pinned part closes its position error at this fraction per
+// second, a muscle its rotation error likewise.
+// The pull is capped, so a puppet pinned again far from its target flies
+// back over a few tenths of a second rather than in one step.
+constexpr float kPinRate = 12.0f;
+constexpr float kMuscleRate = 12.0f;
+constexpr float kMaxPull = 15.0f;   // m/s on top of the target's own velocity
+constexpr float kMaxTwist = 25.0f;  // rad/s likewise
+
+Vec3 capped(Vec3 v, float max) {
+    const float length = glm::length(v);
+    return length > max ? v * (max / length) : v;
+}
+
+// The chest body spans the spine and the chest bones.
+Vec3 segmentStart(const HumanoidPose& pose, Bone bone) {
+    return bone == Bone::Chest ? pose[Bone::Spine].position : pose[bone].position;
+}
+Vec3 segmentEnd(const HumanoidPose& pose, Bone bone) {
+    return pose[bone].tip(bone);
+}
+
+Vec3 rotationVector(Quat q) {
+    // Shortest way round, as an axis scaled by the angle in radians.
+    if (q.w < 0.0f) q = -q;
+    const float s = std::sqrt(std::max(0.0f, 1.0f - q.w * q.w));
+    const float angle = 2.0f * std::acos(std::clamp(q.w, -1.0f, 1.0f));
+    if (s < 1e-6f) return Vec3(q.x, q.y, q.z) * 2.0f;
+    return Vec3(q.x, q.y, q.z) / s * angle;
+}
+
+}  // namespace
+
+const std::vector<Bone>& PuppetController::muscleBones() {
+    static const std::vector<Bone> bones = [] {
+        std::vector<Bone> b;
+        for (auto& s : partSpecs()) b.push_back(s.bone);
+        return b;
+    }();
+    return bones;
+}
+
+void PuppetController::setPinWeight(float weight) {
+    if (!std::isfinite(weight)) return;
+    pinWeight_ = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void PuppetController::setMuscleWeight(float weight) {
+    if (!std::isfinite(weight)) return;
+    muscleWeight_ = std::clamp(weight, 0.0f, 1.0f);
+}
+
+Animator* PuppetController::targetAnimator() const {
+    SceneObject* t = target_.get();
+    return t ? t->get<Animator>() : nullptr;
+}
+
+void PuppetController::setTarget(SceneObject* target) {
+    target_ = target ? target->ref() : Ref<SceneObject>();
+    if (awake_ && muscles_.empty()) build();
+}
+
+SceneObject* PuppetController::muscleObject(Bone bone) const {
+    for (auto& m : muscles_)
+        if (m.bone == bone) return m.object.get();
+    return nullptr;
+}
+
+RigidBody* PuppetController::muscleBody(Bone bone) const {
+    SceneObject* o = muscleObject(bone);
+    return o ? o->get<RigidBody>() : nullptr;
+}
+
+PuppetController::Placement PuppetController::targetPlacement(Bone bone) const {
+    SceneObject* t = target_.get();
+    if (!t) return {};
+    Animator* animator = t->get<Animator>();
+    const HumanoidPose& pose = animator ? animator->pose() : HumanoidPose::rest();
+    const Transform& root = t->transform();
+    const Vec3 mid = 0.5f * (segmentStart(pose, bone) + segmentEnd(pose, bone));
+    return {root.position() + root.rotation() * mid, root.rotation() * pose[bone].rotation};
+}
+
+void PuppetController::awake() {
+    awake_ = true;
+    pinWeight_ = std::clamp(pinWeight_, 0.0f, 1.0f);
+    muscleWeight_ = std::clamp(muscleWeight_, 0.0f, 1.0f);
+    if (target_) build();
+}
+
+void PuppetController::build() {
+    SceneObject* t = target_.get();
+    if (!t || !muscles_.empty()) return;
+    if (!(totalMass_ > 0.0f) || !std::isfinite(totalMass_)) totalMass_ = 60.0f;
+    // Built standing straight where the target stands; the muscles pull it
+    // into the animated pose from there, and the joint limits are centred on it.
+    const HumanoidPose rest = HumanoidPose::rest();
+    const Transform& root = t->transform();
+    connected_ = false;
+    Transform& self = transform();
+    for (const PartSpec& spec : partSpecs()) {
+        const std::string name(boneName(spec.bone));
+        Transform* existing = self.find(name);
+        SceneObject& part =
+            existing ? existing->object() : runtime().createObject(name, &self, true);
+        part.setLayer(object().layer());
+        const Vec3 start = segmentStart(rest, spec.bone), end = segmentEnd(rest, spec.bone);
+        part.transform().setPosition(root.position() + root.rotation() * (0.5f * (start + end)));
+        part.transform().setRotation(root.rotation() * rest[spec.bone].rotation);
+
+        const BoneInfo& info = boneInfo(spec.bone);
+        const float length = glm::distance(start, end);
+        if (!part.get<Collider>()) {
+            switch (spec.bone) {
+                case Bone::Hips:
+                    part.add<BoxCollider>().setSize(Vec3(0.32f, 0.22f, 0.2f));
+                    break;
+                case Bone::Chest:
+                    part.add<BoxCollider>().setSize(Vec3(0.3f, length, 0.2f));
+                    break;
+                case Bone::Head:
+                    part.add<SphereCollider>().setRadius(info.radius);
+                    break;
+                default: {
+                    auto& capsule = part.add<CapsuleCollider>();
+                    capsule.setRadius(info.radius);
+                    capsule.setHeight(length);
+                }
+            }
+        }
+        RigidBody* body = part.get<RigidBody>();
+        if (!body) body = &part.add<RigidBody>();
+        body->setMass(totalMass_ * spec.massShare);
+        body->setDrag(0.05f);
+        muscles_.push_back({spec.bone, part.ref()});
+    }
+    lastTargets_.clear();
+}
+
+void PuppetController::connectParts() {
+    // Bodies made while a scene loads enter the physics world only when it
+    // has loaded, so the joints wait for the first step.
+    SceneObject* t = target_.get();
+    if (connected_ || !t) return;
+    for (auto& m : muscles_)
+        if (!m.object || !m.object->get<RigidBody>()) return;
+    connected_ = true;
+    const HumanoidPose rest = HumanoidPose::rest();
+    RigidBody* targetBody = t->get<RigidBody>();
+    // Joints, each where a part meets the part it hangs from; physics makes
+    // them at the next step from the standing pose the parts are in.
+    for (const PartSpec& spec : partSpecs()) {
+        if (spec.bone == spec.parent) continue;
+        SceneObject* child = muscleObject(spec.bone);
+        const Vec3 start = segmentStart(rest, spec.bone), end = segmentEnd(rest, spec.bone);
+        Joint* joint = child->get<Joint>();
+        if (!joint) joint = &child->add<Joint>();
+        joint->setConnectedBody(muscleBody(spec.parent));
+        // The part's centre is its object's origin; the joint is half a length up the bone.
+        const float half = 0.5f * glm::distance(start, end);
+        joint->setAnchor(Vec3(0.0f, boneInfo(spec.bone).limb ? half : -half, 0.0f));
+        joint->setAngularLimits(spec.low, spec.high);
+    }
+    // The parts never collide with each other or with the target they follow.
+    for (size_t i = 0; i < muscles_.size(); ++i) {
+        RigidBody* a = muscles_[i].object->get<RigidBody>();
+        if (targetBody) a->ignoreCollisions(*targetBody);
+        for (size_t j = i + 1; j < muscles_.size(); ++j)
+            a->ignoreCollisions(*muscles_[j].object->get<RigidBody>());
+    }
+}
+
+void PuppetController::fixedUpdate() {
+    if (muscles_.empty()) {
+        build();
+        if (muscles_.empty()) {
+            if (!warnedNoTarget_)
+                runtime().log().warning("PuppetController has no target to follow",
+                                        object().path());
+            warnedNoTarget_ = true;
+            return;
+        }
+    }
+    connectParts();
+    pin(runtime().time().fixedDeltaTime());
+}
+
+void PuppetController::pin(float dt) {
+    if (!target_) return;
+    const PhysicsWorld* world = runtime().system<PhysicsWorld>();
+    const Vec3 gravity = world ? world->gravity() : Vec3(0.0f);
+    const bool firstStep = lastTargets_.size() != muscles_.size();
+    if (firstStep) lastTargets_.assign(muscles_.size(), Placement{});
+    const float pin = pinWeight_;
+    const float muscle = muscleWeight_ * pinWeight_;
+    for (size_t i = 0; i < muscles_.size(); ++i) {
+        const Placement goal = targetPlacement(muscles_[i].bone);
+        const Placement last = firstStep ? goal : lastTargets_[i];
+        lastTargets_[i] = goal;
+        SceneObject* part = muscles_[i].object.get();
+        RigidBody* body = part ? part->get<RigidBody>() : nullptr;
+        if (!body || body->isKinematic()) continue;
+        if (pin > 0.0f) {
+            // A velocity servo: the target's own velocity plus a pull that
+            // closes the gap, blended in by the pin weight; gravity is
+            // cancelled in proportion, so a fully pinned part does not sag.
+            const Vec3 goalVelocity = (goal.position - last.position) / dt;
+            const Vec3 wanted =
+                goalVelocity + capped((goal.position - body->position()) * kPinRate, kMaxPull);
+            const Vec3 change = (wanted - body->velocity()) * pin - gravity * (dt * pin);
+            body->addForce(change, ForceMode::VelocityChange);
+        }
+        if (muscle > 0.0f) {
+            const Vec3 goalSpin = rotationVector(goal.rotation * glm::inverse(last.rotation)) / dt;
+            const Vec3 toGo = rotationVector(goal.rotation * glm::inverse(body->rotation()));
+            const Vec3 wanted = goalSpin + capped(toGo * kMuscleRate, kMaxTwist);
+            const Vec3 spin = body->angularVelocity();
+            body->setAngularVelocity(spin + (wanted - spin) * muscle);
+        }
+    }
+}
+
+void describe(Schema<PuppetController>& s) {
+    s.setting("target", &PuppetController::target_);
+    s.setting("pinWeight", &PuppetController::pinWeight_);
+    s.setting("muscleWeight", &PuppetController::muscleWeight_);
+    s.setting("mass", &PuppetController::totalMass_);
+    s.state("muscleCount", [](const PuppetController& p) { return int(p.muscles().size()); });
+}
+
+CROWN_COMPONENT(PuppetController);
+
+}  // namespace crown::engine

@@ -1,0 +1,190 @@
+// The whole game, played by the simulator from the real assets.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/GameSession.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
+#include "support/TempAssets.h"
+
+namespace crown::test {
+namespace {
+
+using Json = nlohmann::json;
+
+int sim(std::vector<std::string> args) {
+    args.insert(args.begin(), "sim");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::runSim(static_cast<int>(argv.size()), argv.data());
+}
+
+std::vector<Json> readTrace(const std::filesystem::path& file) {
+    std::vector<Json> records;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) records.push_back(Json::parse(line));
+    return records;
+}
+
+std::vector<Json> ofType(const std::vector<Json>& trace, std::string_view type) {
+    std::vector<Json> found;
+    for (auto& r : trace)
+        if (r["type"] == type) found.push_back(r);
+    return found;
+}
+
+int logged(const std::vector<Json>& trace, std::string_view text) {
+    int n = 0;
+    for (auto& r : ofType(trace, "log"))
+        if (r["text"] == text) ++n;
+    return n;
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    std::filesystem::path prefs() const { return scratch.dir() / "prefs.json"; }
+    std::filesystem::path trace(const char* name) const { return scratch.dir() / name; }
+    TempAssets scratch;
+};
+
+// One run of the whole game, checked from its trace: the start scene routes to
+// level 1, the autopilot wins every level in order, the progress climbs to 10
+// and stays there after the last level, and the ads follow the game's rules.
+TEST_F(GameRun, TheAutopilotPlaysTheWholeGameFromEmptyPreferences) {
+    ASSERT_EQ(sim({"--prefs", prefs().string(), "--seed", "11", "--autopilot", "--auto-continue",
+                   "--until-rest", "--trace", trace("game.jsonl").string()}),
+              0);
+    const auto records = readTrace(trace("game.jsonl"));
+
+    std::vector<int> scenes;
+    for (auto& r : ofType(records, "scene")) scenes.push_back(r["buildIndex"]);
+    std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    EXPECT_EQ(scenes, expected);
+
+    std::vector<int> progress;
+    for (auto& r : ofType(records, "pref")) {
+        EXPECT_EQ(r["key"], "levelReached");
+        progress.push_back(r["value"]);
+    }
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    int restarts = 0, rateUs = 0;
+    for (auto& r : ofType(records, "active")) {
+        if (r["path"] == "Canvas/PanelRestart" && r["value"] == true) ++restarts;
+        if (r["path"] == "Canvas/PanelRateUs" && r["value"] == true) ++rateUs;
+    }
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(rateUs, 1);
+    EXPECT_EQ(records.back()["type"], "end");
+    EXPECT_EQ(records.back()["reason"], "rest");
+
+    // Every scene carries a manager; only the first survives and asks for the banner.
+    EXPECT_EQ(logged(records, "AdManager Called"), 12);
+    EXPECT_EQ(logged(records, "HandleAdLoaded event received"), 1);
+    // Both interstitials at every level start.
+    EXPECT_EQ(logged(records, "HandleInterstitialLoaded event received"), 22);
+
+    // The next launch goes straight to the last level.
+    ASSERT_EQ(sim({"--prefs", prefs().string(), "--seed", "11", "--frames", "3", "--trace",
+                   trace("relaunch.jsonl").string()}),
+              0);
+    auto relaunch = ofType(readTrace(trace("relaunch.jsonl")), "scene");
+    ASSERT_EQ(relaunch.size(), 2u);
+    EXPECT_EQ(relaunch[1]["buildIndex"], 11);
+}
+
+// The autopilot must win every level on at least nine seeds in ten.
+TEST_F(GameRun, TheAutopilotWinsEveryLevelOnNineSeedsInTen) {
+    int clean = 0;
+    std::string lost;
+    for (int seed = 1; seed <= 10; ++seed) {
+        const auto file = trace("seed.jsonl");
+        ASSERT_EQ(sim({"--fresh", "--seed", std::to_string(seed), "--autopilot", "--auto-continue",
+                       "--until-rest", "--trace", file.string()}),
+                  0);
+        const auto records = readTrace(file);
+        int restarts = 0;
+        for (auto& r : ofType(records, "active"))
+            if (r["path"] == "Canvas/PanelRestart" && r["value"] == true) ++restarts;
+        if (restarts == 0 && records.back()["reason"] == "rest") {
+            ++clean;
+        } else {
+            lost += " " + std::to_string(seed);
+        }
+    }
+    EXPECT_GE(clean, 9) << "seeds with a lost level:" << lost;
+}
+
+// A computer runner wins against the weak autopilot: the restart panel shows,
+// nothing is stored, and restart reloads the level with a fresh countdown.
+TEST_F(GameRun, AComputerWinShowsRestartAndTheRestartReplaysTheLevel) {
+    ASSERT_EQ(sim({"--fresh", "--seed", "5", "--level", "1", "--seconds", "24", "--autopilot=weak",
+                   "--auto-continue", "--trace", trace("lost.jsonl").string()}),
+              0);
+    const auto records = readTrace(trace("lost.jsonl"));
+    EXPECT_TRUE(ofType(records, "pref").empty());
+
+    double restartShown = -1.0;
+    for (auto& r : ofType(records, "active"))
+        if (r["path"] == "Canvas/PanelRestart" && r["value"] == true && restartShown < 0)
+            restartShown = r["t"];
+    ASSERT_GT(restartShown, 0.0);
+
+    auto scenes = ofType(records, "scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["buildIndex"], 1);
+    const double reloadedAt = scenes[1]["t"];
+    EXPECT_GT(reloadedAt, restartShown);
+    bool countdownAgain = false;
+    for (auto& r : ofType(records, "text"))
+        if (r["path"] == "Canvas/StartText" && r["text"] == "2" && double(r["t"]) > reloadedAt)
+            countdownAgain = true;
+    EXPECT_TRUE(countdownAgain);
+}
+
+TEST_F(GameRun, TheSameSeedPlaysTheSameGame) {
+    for (const char* name : {"a.jsonl", "b.jsonl"})
+        ASSERT_EQ(sim({"--fresh", "--seed", "3", "--level", "2", "--seconds", "12", "--autopilot",
+                       "--trace", trace(name).string()}),
+                  0);
+    std::ifstream a(trace("a.jsonl")), b(trace("b.jsonl"));
+    std::string textA((std::istreambuf_iterator<char>(a)), {}),
+        textB((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_FALSE(textA.empty());
+    EXPECT_EQ(textA, textB);
+}
+
+// Falling into a losing zone shows the restart panel a second later.
+TEST(GameSession, FallingIntoALosingZoneShowsTheRestartPanelAfterOneSecond) {
+    app::SessionSettings settings;
+    settings.prefs = app::SessionSettings::Prefs::Fresh;
+    settings.seed = 1;
+    settings.logToStderr = false;
+    settings.ads.manualClock = true;
+    app::GameSession session(settings);
+    auto& runtime = session.runtime();
+    runtime.loadScene(1);
+    runtime.frame(1.0f / 60.0f);
+    auto* player = runtime.find("Player");
+    auto* panel = runtime.find("Canvas/PanelRestart");
+    auto* lost = runtime.find("LostZones/LostBelow");
+    ASSERT_TRUE(player && panel && lost);
+    player->get<engine::RigidBody>()->setPosition(lost->transform().position() +
+                                                  engine::Vec3(0, 0.5f, 0));
+    double fellAt = -1.0;
+    for (int f = 0; f < 180 && !panel->activeSelf(); ++f) {
+        runtime.frame(1.0f / 60.0f);
+        if (fellAt < 0 && player->transform().position().y < -6.0f) fellAt = runtime.time().time();
+    }
+    ASSERT_TRUE(panel->activeSelf());
+    ASSERT_GT(fellAt, 0.0);
+    EXPECT_NEAR(runtime.time().time() - fellAt, 1.0, 0.05);
+}
+
+}  // namespace
+}  // namespace crown::test
