@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/StandardSystems.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/input/Input.h"
 
 namespace crown::app {
@@ -57,6 +58,8 @@ GameSession::GameSession(const SessionSettings& settings)
                   ad.adUnitId());
     });
     buildListError_ = assets_.readBuildList();
+    // Animators read their controllers from the same assets as the scenes.
+    AnimatorController::setAssetDirectory(settings.assetDir);
     runtime_ = std::make_unique<Runtime>(
         Services{&log_, &random_, preferences_.get(), urls_.get(), ads_.get()});
     addStandardSystems(*runtime_);
