@@ -8,6 +8,7 @@
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextElement.h"
 #include "support/TempAssets.h"
 #include "support/TestWorld.h"
 
@@ -18,9 +19,11 @@ namespace crown::test {
 class TraceProbe : public Component {
 public:
     Ref<SceneObject> panel;
+    Ref<TextElement> label;
     float elapsed = 0.0f;
     void hide() {
         if (panel) panel->setActive(false);
+        if (label) label->setText("hidden");
     }
 
 protected:
@@ -38,7 +41,9 @@ protected:
 };
 
 void describe(Schema<TraceProbe>& s) {
-    s.setting("panel", &TraceProbe::panel).state("elapsed", &TraceProbe::elapsed);
+    s.setting("panel", &TraceProbe::panel)
+        .setting("label", &TraceProbe::label)
+        .state("elapsed", &TraceProbe::elapsed);
     s.operation("hide", &TraceProbe::hide);
 }
 CROWN_COMPONENT(TraceProbe);
@@ -99,7 +104,8 @@ TEST_F(SimCommand, TracesEveryEventOfASmallSceneRecordByRecord) {
 
 TEST_F(SimCommand, ClicksFromTheCommandLineAndTheTimelinePressButtonsBetweenFrames) {
     assets.write("clicks.json", R"({"objects": [
-        {"name": "Probe", "components": [{"type": "TraceProbe", "panel": "Canvas"}]},
+        {"name": "Probe", "components": [{"type": "TraceProbe", "panel": "Canvas", "label": "Label"}]},
+        {"name": "Label", "components": [{"type": "TextElement", "text": "shown"}]},
         {"name": "Canvas", "children": [{"name": "Close", "components": [{"type": "Button",
             "onClick": [{"object": "Probe", "component": "TraceProbe", "operation": "hide"}]}]}]}]})");
     assets.write("timeline.json", R"({"events": [{"t": 0.04, "click": "Canvas/Close"}]})");
@@ -123,6 +129,7 @@ TEST_F(SimCommand, ClicksFromTheCommandLineAndTheTimelinePressButtonsBetweenFram
         "1 log roll " + std::to_string(Random(1).range(0, 1000)),
         "1 click Canvas/Close",
         "1 active Canvas",
+        "1 text Label hidden",
         "2 log cannot click: the button \"Canvas/Close\" is not shown",
         "3 pref",  // the probe writes its preference after 0.05 s
         "3 end"};

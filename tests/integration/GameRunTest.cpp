@@ -1,6 +1,7 @@
 // The whole game, played by the simulator from the real assets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -98,16 +99,25 @@ TEST_F(GameRun, TheAutopilotPlaysTheWholeGameFromEmptyPreferences) {
     EXPECT_EQ(relaunch[1]["buildIndex"], 11);
 }
 
-// The autopilot must win every level on at least nine seeds in ten.
+// The autopilot must win every level on at least nine seeds in ten. The ten
+// games run side by side as separate simulator processes.
 TEST_F(GameRun, TheAutopilotWinsEveryLevelOnNineSeedsInTen) {
+    std::vector<std::FILE*> games;
+    for (int seed = 1; seed <= 10; ++seed) {
+        const std::string command =
+            std::string(CROWNRUN_EXE) + " sim --fresh --seed " + std::to_string(seed) +
+            " --autopilot --auto-continue --until-rest --trace " +
+            trace(("seed" + std::to_string(seed) + ".jsonl").c_str()).string() + " >/dev/null 2>&1";
+        games.push_back(popen(command.c_str(), "r"));
+        ASSERT_NE(games.back(), nullptr);
+    }
+    for (std::FILE* game : games) EXPECT_EQ(pclose(game), 0);
+
     int clean = 0;
     std::string lost;
     for (int seed = 1; seed <= 10; ++seed) {
-        const auto file = trace("seed.jsonl");
-        ASSERT_EQ(sim({"--fresh", "--seed", std::to_string(seed), "--autopilot", "--auto-continue",
-                       "--until-rest", "--trace", file.string()}),
-                  0);
-        const auto records = readTrace(file);
+        const auto records = readTrace(trace(("seed" + std::to_string(seed) + ".jsonl").c_str()));
+        ASSERT_FALSE(records.empty());
         int restarts = 0;
         for (auto& r : ofType(records, "active"))
             if (r["path"] == "Canvas/PanelRestart" && r["value"] == true) ++restarts;

@@ -1,0 +1,74 @@
+// A runner's puppet wired up the way a scene does it: a push pad throws it,
+// it goes limp, loses its balance (the relay lowers the arms layer), and is
+// pinned back to its running character a second later, regaining its balance.
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/SceneBuilder.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/puppet/BalanceBehaviour.h"
+#include "engine/puppet/PuppetController.h"
+#include "support/TempAssets.h"
+#include "support/TestWorld.h"
+
+namespace crown::test {
+namespace {
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
+   "components": [{"type": "BoxCollider", "size": [20, 1, 80]}]},
+  {"name": "Pad", "tag": "jumpObstacle", "transform": {"position": [0, 1, 4]},
+   "components": [{"type": "BoxCollider", "size": [4, 2, 1], "isTrigger": true}]},
+  {"name": "Runner", "children": [
+    {"name": "Character", "components": [{"type": "Animator"}]},
+    {"name": "Puppet",
+     "components": [
+       {"type": "PuppetController", "target": "Runner/Character"},
+       {"type": "BalanceBehaviour",
+        "onLoseBalance": [{"object": "Runner/Puppet", "component": "PuppetBalanceRelay", "operation": "OnLoseBalance"}],
+        "onRegainBalance": [{"object": "Runner/Puppet", "component": "PuppetBalanceRelay", "operation": "onRegainBalance"}]},
+       {"type": "PuppetBalanceRelay", "puppet": "Runner/Puppet"}],
+     "children": [{"name": "hips", "components": [{"type": "jumpScript"}]}]}]}
+]})";
+
+TEST(PuppetRunner, APushPadThrowsThePuppetWhichIsPinnedBackAndRegainsItsBalance) {
+    TempAssets assets;
+    AssetLibrary library{assets.dir()};
+    TestWorld world;
+    AssetError error;
+    auto document = parseJson(kScene, "levels/t.json", error);
+    ASSERT_TRUE(document) << error.text();
+    auto problem = SceneBuilder(world.runtime, library).buildScene(*document, "levels/t.json");
+    ASSERT_FALSE(problem) << problem->text();
+
+    auto* puppet = world.runtime.find("Runner/Puppet")->get<PuppetController>();
+    auto* balance = world.runtime.find("Runner/Puppet")->get<BalanceBehaviour>();
+    auto* animator = world.runtime.find("Runner/Character")->get<Animator>();
+    ASSERT_EQ(puppet->muscleObject(Bone::Hips), world.runtime.find("Runner/Puppet/hips"));
+    animator->setFloat("Forward", 1.0f);  // runs at 6 m/s into the pad at z = 4
+
+    float highest = 0.0f;
+    bool sawLimpAndLost = false;
+    for (int i = 0; i < 60; ++i) {  // 1.2 s
+        world.frames(1, 0.02f);
+        highest = std::max(highest, puppet->muscleBody(Bone::Hips)->position().y);
+        sawLimpAndLost = sawLimpAndLost || (puppet->pinWeight() == 0.0f && !balance->balanced() &&
+                                            animator->layerWeight(1) == 0.0f);
+    }
+    EXPECT_GE(world.count(" jump obstacle entered"), 1);
+    EXPECT_GT(highest, 3.0f);  // thrown well above standing height
+    EXPECT_TRUE(sawLimpAndLost);
+
+    world.seconds(3.0f, 0.02f);
+    EXPECT_EQ(puppet->pinWeight(), 1.0f);
+    EXPECT_TRUE(balance->balanced());
+    EXPECT_EQ(animator->layerWeight(1), 1.0f);
+    const Vec3 hips = puppet->muscleBody(Bone::Hips)->position();
+    EXPECT_LT(glm::distance(hips, puppet->targetPlacement(Bone::Hips).position), 0.1f);
+    EXPECT_EQ(world.warnings(), 0);
+}
+
+}  // namespace
+}  // namespace crown::test
