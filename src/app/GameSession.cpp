@@ -58,7 +58,9 @@ GameSession::GameSession(const SessionSettings& settings)
                   ad.adUnitId());
     });
     buildListError_ = assets_.readBuildList();
-    // Animators read their controllers from the same assets as the scenes.
+    // Animators read their controllers from the same assets as the scenes,
+    // for as long as the session lives.
+    previousAnimatorAssets_ = AnimatorController::assetDirectory();
     AnimatorController::setAssetDirectory(settings.assetDir);
     runtime_ = std::make_unique<Runtime>(
         Services{&log_, &random_, preferences_.get(), urls_.get(), ads_.get()});
@@ -69,6 +71,7 @@ GameSession::GameSession(const SessionSettings& settings)
 GameSession::~GameSession() {
     runtime_.reset();
     ads_.reset();
+    AnimatorController::setAssetDirectory(previousAnimatorAssets_);
     if (!freshDir_.empty()) {
         std::error_code ignored;
         fs::remove_all(freshDir_, ignored);

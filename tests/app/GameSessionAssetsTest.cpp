@@ -17,6 +17,7 @@ TEST(GameSession, AnimatorsReadControllersFromTheSessionsAssets) {
     fs::create_directories(dir / "controllers");
     std::ofstream(dir / "controllers" / "humanoid.json") << R"({"parameters": [],
         "layers": [{"name": "Base", "states": [{"name": "Standing", "motion": "idle"}]}]})";
+    const fs::path before = engine::AnimatorController::assetDirectory();
     {
         app::SessionSettings settings;
         settings.assetDir = dir;
@@ -26,7 +27,8 @@ TEST(GameSession, AnimatorsReadControllersFromTheSessionsAssets) {
         auto& animator = session.runtime().createObject("runner").add<engine::Animator>();
         EXPECT_EQ(animator.currentState(0).name, "Standing");
     }
-    engine::AnimatorController::setAssetDirectory(CROWN_ASSET_DIR);
+    // Later runtimes in the same process read the assets they read before.
+    EXPECT_EQ(engine::AnimatorController::assetDirectory(), before);
     fs::remove_all(dir);
 }
 

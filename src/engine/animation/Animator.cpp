@@ -72,9 +72,10 @@ Animator::~Animator() = default;
 void Animator::awake() {
     if (auto* system = runtime().system<AnimationSystem>()) system->add(*this);
     if (!std::isfinite(speed_) || speed_ < 0.0f) {
+        // A scene's bad speed is refused like any other, with a warning, leaving 1.
         const float given = speed_;
         speed_ = 1.0f;
-        setSpeed(given);  // warns
+        setSpeed(given);
     }
     if (!asset_) setController(controller_);
 }
@@ -224,7 +225,7 @@ void Animator::advance(float dt) {
     deltaPosition_ = Vec3(0.0f);
     if (!asset_ || !(dt > 0.0f) || !std::isfinite(dt)) return;
     State& s = *state_;
-    const float step = dt * std::max(speed_, 0.0f);
+    const float step = dt * speed_;
     const MotionInput in = s.input();
     const auto& layers = asset_->layers();
 

@@ -9,6 +9,18 @@ namespace crown::engine {
 namespace {
 using Kind = ScriptedInput::Event::Kind;
 
+// The place of `e["action"]` among the names, or -1.
+int actionIndex(const Json& e, std::initializer_list<std::string_view> names) {
+    auto it = e.find("action");
+    if (it == e.end() || !it->is_string()) return -1;
+    int index = 0;
+    for (std::string_view name : names) {
+        if (it->get_ref<const std::string&>() == name) return index;
+        ++index;
+    }
+    return -1;
+}
+
 std::string at(size_t index, std::string_view key = {}) {
     std::string p = "/events/" + std::to_string(index);
     if (!key.empty()) p += "/" + std::string(key);
@@ -55,20 +67,11 @@ std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::
             return fail("t", problem);
         if (t < 0.0f) return fail("t", "expected a time of 0 or more, got " + e["t"].dump());
         event.t = t;
-        auto action = [&](const char* a, const char* b, const char* c = nullptr,
-                          const char* d = nullptr) -> int {
-            if (!e.contains("action") || !e["action"].is_string()) return -1;
-            const auto& s = e["action"].get_ref<const std::string&>();
-            const char* options[] = {a, b, c, d};
-            for (int k = 0; k < 4; ++k)
-                if (options[k] && s == options[k]) return k;
-            return -1;
-        };
         if (e.contains("touch")) {
             if (auto problem = FieldCodec<int>::decode(e["touch"], event.finger, none);
                 !problem.empty())
                 return fail("touch", "a finger id: " + problem);
-            int a = action("down", "move", "up", "cancel");
+            int a = actionIndex(e, {"down", "move", "up", "cancel"});
             if (a < 0) return fail("action", "expected \"down\", \"move\", \"up\" or \"cancel\"");
             event.kind = std::array{Kind::TouchDown, Kind::TouchMove, Kind::TouchUp,
                                     Kind::TouchCancel}[static_cast<size_t>(a)];
@@ -93,7 +96,7 @@ std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::
                                 "unknown key \"" + event.name + "\" (C, Space, Escape, P or F11)");
                 event.key = *key;
             }
-            int a = action("down", "up");
+            int a = actionIndex(e, {"down", "up"});
             if (a < 0) return fail("action", "expected \"down\" or \"up\"");
             event.kind = isKey ? (a == 0 ? Kind::KeyDown : Kind::KeyUp)
                                : (a == 0 ? Kind::ButtonDown : Kind::ButtonUp);

@@ -257,11 +257,11 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(
 }
 
 void PhysicsWorld::Impl::rebuildShape(Collider::Slot& s) {
-    // The old shape may be part of a body's compound: take it out before freeing it.
     RigidBody::Slot* owner = s.owner;
     const bool solidPart =
         owner && std::find(owner->solids.begin(), owner->solids.end(), &s) != owner->solids.end();
-    // The old shape and its mesh go once nothing uses them any more.
+    // The old shape (and its mesh) may sit in a body's compound or in an
+    // object: it is freed only once they hold the new one.
     auto oldMesh = std::move(s.mesh);
     auto oldShape = std::move(s.shape);
     s.shape = makeShape(*s.collider, s.mesh);
