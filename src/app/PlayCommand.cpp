@@ -1,13 +1,151 @@
-// Placeholder until this command is built: it says so.
+// crownrun play: the game in a window, or the headless race where no display exists.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Commands.h"
+#include "app/PlayOptions.h"
+
+#ifdef CROWN_HAS_RENDER
+#include "app/GameSession.h"
+#include "game/autopilot/Autopilot.h"
+#include "render/HudLayout.h"
+#include "render/PlayLoop.h"
+#endif
 
 namespace crown::app {
 
-int runPlay(int, char**) {
-    std::puts("crownrun: this command is not built yet.");
-    return 0;
+namespace {
+
+bool haveDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// The race of `sim`, played by the autopilot from the same starting point; always
+// on fresh progress, so that a demonstration never writes the player's own.
+int runHeadless(const PlayOptions& o) {
+    std::vector<std::string> args = {"sim", "--fresh", "--autopilot", "--auto-continue",
+                                     "--until-rest"};
+    if (o.level) args.insert(args.end(), {"--level", std::to_string(*o.level)});
+    if (o.seed) args.insert(args.end(), {"--seed", std::to_string(*o.seed)});
+    if (o.adsFill) args.insert(args.end(), {"--ads-fill", std::to_string(*o.adsFill)});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return runSim(static_cast<int>(args.size()), argv.data());
+}
+
+#ifdef CROWN_HAS_RENDER
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+constexpr int kNoWindow = -1;
+
+// The exit code of the game in a window, or kNoWindow when none could be opened.
+int runWindow(const PlayOptions& o) {
+    render::PlaySettings settings;
+    settings.window.width = o.width;
+    settings.window.height = o.height;
+    settings.window.fullscreen = o.fullscreen;
+    settings.quitAt = o.quitAt;
+    settings.fixedDt = o.fixedDt;
+    for (auto& s : o.screenshots) settings.screenshots.push_back({s.at, s.path});
+    if (o.inputScript == "-") {
+        settings.scriptFromStdin = true;
+    } else if (!o.inputScript.empty()) {
+        std::string text, error;
+        if (!readFile(o.inputScript, text)) {
+            std::fprintf(stderr, "crownrun play: cannot read %s\n", o.inputScript.c_str());
+            return 2;
+        }
+        if (!render::parseInputScript(text, settings.script, error)) {
+            std::fprintf(stderr, "crownrun play: %s: %s\n", o.inputScript.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    SessionSettings session;
+    session.seed = o.seed;
+    session.prefs = o.fresh ? SessionSettings::Prefs::Fresh : SessionSettings::Prefs::UserFile;
+    session.openUrls = true;
+    if (o.adsFill) session.ads.fillRate = *o.adsFill;
+    // The SDK sizes its banner for the screen's height in dp (see HudLayout).
+    session.ads.screenHeightDp =
+        float(o.height) / render::uiScale({float(o.width), float(o.height)}, 0.0f);
+    GameSession game(session);
+    if (auto& problem = game.buildListError()) {
+        std::fprintf(stderr, "crownrun play: %s\n", problem->text().c_str());
+        return 3;
+    }
+    engine::Runtime& runtime = game.runtime();
+    const int first = o.level.value_or(0);
+    if (first >= game.assets().sceneCount()) {
+        std::fprintf(stderr, "crownrun play: no scene with build index %d (the build has %d)\n",
+                     first, game.assets().sceneCount());
+        return 2;
+    }
+    runtime.loadScene(first);
+
+    render::PlayLoop loop(runtime, std::move(settings));
+    // The bot's finger stands in for the mouse's; keys and clicks on buttons still work.
+    std::optional<game::Autopilot> pilot;
+    if (o.autopilot != PlayOptions::Autopilot::Off) {
+        pilot.emplace(runtime,
+                      o.autopilot == PlayOptions::Autopilot::Weak ? game::Autopilot::Skill::Weak
+                                                                  : game::Autopilot::Skill::Strong,
+                      &loop.windowInput());
+        loop.setInputBackend(&*pilot);
+    }
+    std::string error;
+    if (!loop.open(error)) {
+        std::fprintf(stderr, "crownrun play: %s; running the headless race instead.\n",
+                     error.c_str());
+        return kNoWindow;
+    }
+    return loop.run();
+}
+#endif
+
+}  // namespace
+
+int runPlay(int argc, char** argv) {
+    PlayOptions options;
+    if (std::string error = parsePlayOptions(argc, argv, options); !error.empty()) {
+        std::fprintf(stderr, "crownrun play: %s\n%s", error.c_str(), kPlayUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kPlayUsage, stdout);
+        return 0;
+    }
+    if (!haveDisplay()) {
+        std::puts(
+            "crownrun play: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+            "running the headless race instead.");
+        std::fflush(stdout);
+        return runHeadless(options);
+    }
+#ifdef CROWN_HAS_RENDER
+    int code = runWindow(options);
+    return code == kNoWindow ? runHeadless(options) : code;
+#else
+    std::puts("crownrun play: this build has no window front end; running the headless race.");
+    return runHeadless(options);
+#endif
 }
 
 }  // namespace crown::app

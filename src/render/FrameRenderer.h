@@ -1,0 +1,34 @@
+#pragma once
+// One rendered frame: the scene collected and drawn, then the HUD over it.
+#include <string>
+
+#include "render/DrawList.h"
+#include "render/Hud.h"
+#include "render/PrimitiveRenderer.h"
+#include "render/SceneCollector.h"
+
+namespace crown::render {
+
+class Window;
+
+class FrameRenderer {
+public:
+    explicit FrameRenderer(Window& window) : window_(window) {}
+    bool init(std::string& error);
+    // Draws the runtime's scene and HUD into the window's back buffer.
+    void render(const engine::Runtime& runtime, const Overlays& overlays);
+
+    float uiScale() const;
+    int drawCalls() const { return primitives_.drawCalls() + hud_.drawCalls(); }
+    int sceneDrawCalls() const { return primitives_.drawCalls(); }
+    const DrawList& lastDrawList() const { return list_; }
+
+private:
+    Window& window_;
+    SceneCollector collector_;
+    DrawList list_;
+    PrimitiveRenderer primitives_;
+    Hud hud_;
+};
+
+}  // namespace crown::render

@@ -1,0 +1,199 @@
+#include "render/Hud.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextElement.h"
+
+namespace crown::render {
+
+using namespace engine;
+
+namespace {
+
+// Glyphs are rasterised once at this size and scaled for every text size.
+constexpr float kFontPixels = 96.0f;
+
+ImVec2 im(Vec2 v) {
+    return {v.x, v.y};
+}
+ImU32 colourOf(Vec4 c) {
+    return ImGui::ColorConvertFloat4ToU32({c.x, c.y, c.z, c.w});
+}
+
+// Text in a rectangle: aligned horizontally, centred vertically, with a soft
+// drop shadow so that it reads over the 3D view.
+void drawText(ImDrawList* dl, ImFont* font, const std::string& text, Rect r, float size,
+              TextAlign align, Vec4 colour) {
+    if (text.empty() || !(size > 0.0f)) return;
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
+    float x = r.min.x;
+    if (align == TextAlign::Center) x = 0.5f * (r.min.x + r.max.x - extent.x);
+    if (align == TextAlign::Right) x = r.max.x - extent.x;
+    float y = 0.5f * (r.min.y + r.max.y - extent.y);
+    float drop = std::max(1.0f, size * 0.04f);
+    dl->AddText(font, size, {x + drop, y + drop}, IM_COL32(0, 0, 0, int(150 * colour.w)),
+                text.c_str());
+    dl->AddText(font, size, {x, y}, colourOf(colour), text.c_str());
+}
+
+void drawButtonShape(ImDrawList* dl, ImFont* font, Rect r, const std::string& label, float fontSize,
+                     Vec4 colour, float scale) {
+    float rounding = 10.0f * scale;
+    dl->AddRectFilled(im(r.min + Vec2(0, 3 * scale)), im(r.max + Vec2(0, 3 * scale)),
+                      IM_COL32(0, 0, 0, 90), rounding);
+    dl->AddRectFilled(im(r.min), im(r.max), colourOf(colour), rounding);
+    drawText(dl, font, label, r, fontSize, TextAlign::Center, Vec4(1.0f));
+}
+
+}  // namespace
+
+Rect bannerRect(Vec2 windowSize, float scale, float heightDp, bool atTop) {
+    if (atTop) return {{0.0f, 0.0f}, {windowSize.x, heightDp * scale}};
+    return {{0.0f, windowSize.y - heightDp * scale}, windowSize};
+}
+
+Rect interstitialCloseRect(Vec2 windowSize, float scale) {
+    float side = 44.0f * scale, margin = 12.0f * scale;
+    return {{windowSize.x - margin - side, margin}, {windowSize.x - margin, margin + side}};
+}
+
+Rect resumeButtonRect(Vec2 windowSize, float scale) {
+    Vec2 centre(0.5f * windowSize.x, 0.5f * windowSize.y + 30.0f * scale);
+    Vec2 half(80.0f * scale, 24.0f * scale);
+    return {centre - half, centre + half};
+}
+
+Hud::~Hud() {
+    if (!ready_) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool Hud::init(SDL_Window* window, SDL_GLContext context, std::string& error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the HUD is saved between runs
+    io.LogFilename = nullptr;
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
+        !ImGui_ImplOpenGL3_Init("#version 300 es")) {
+        error = "Dear ImGui could not start on this window";
+        ImGui::DestroyContext();
+        return false;
+    }
+    const std::string bold = std::string(CROWN_FONT_DIR) + "/DejaVuSans-Bold.ttf";
+    if (std::filesystem::exists(bold))
+        font_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kFontPixels);
+    if (!font_) {
+        std::fprintf(stderr, "crownrun: %s not found; using Dear ImGui's built-in font\n",
+                     bold.c_str());
+        font_ = io.Fonts->AddFontDefault();
+    }
+    ready_ = true;
+    return true;
+}
+
+void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overlays& overlays) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    drawScene(runtime, windowSize, scale);
+    drawAds(windowSize, scale, overlays);
+    if (overlays.paused) drawPause(windowSize, scale);
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    drawCalls_ = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+void Hud::drawScene(const Runtime& runtime, Vec2 windowSize, float scale) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    for (const SceneObject* o : runtime.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        // A panel: an object whose own children hold buttons gets a backdrop around them.
+        if (o->parent() && !o->get<Button>()) {
+            Rect box{Vec2(1e9f), Vec2(-1e9f)};
+            bool any = false;
+            for (const Transform* child : o->transform().children()) {
+                const SceneObject& c = child->object();
+                if (!c.activeInHierarchy()) continue;
+                if (const Button* b = c.get<Button>()) {
+                    any = true;
+                    Rect r = layoutRect(b->layout, windowSize, scale);
+                    box = {glm::min(box.min, r.min), glm::max(box.max, r.max)};
+                }
+                if (const TextElement* t = c.get<TextElement>()) {
+                    Rect r = layoutRect(t->layout, windowSize, scale);
+                    box = {glm::min(box.min, r.min), glm::max(box.max, r.max)};
+                }
+            }
+            if (any) {
+                Vec2 pad(24.0f * scale);
+                dl->AddRectFilled(im(box.min - pad), im(box.max + pad), IM_COL32(20, 24, 40, 190),
+                                  18.0f * scale);
+            }
+        }
+        if (const TextElement* t = o->get<TextElement>(); t && t->enabled())
+            drawText(dl, font_, t->text(), layoutRect(t->layout, windowSize, scale),
+                     t->fontSize * scale, t->alignment, t->colour);
+        if (const Button* b = o->get<Button>(); b && b->enabled())
+            drawButtonShape(dl, font_, layoutRect(b->layout, windowSize, scale), b->label,
+                            b->fontSize * scale, b->colour, scale);
+    }
+}
+
+void Hud::drawAds(Vec2 windowSize, float scale, const Overlays& overlays) {
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    if (overlays.bannerHeightDp > 0.0f) {
+        Rect r = bannerRect(windowSize, scale, overlays.bannerHeightDp, overlays.bannerAtTop);
+        dl->AddRectFilled(im(r.min), im(r.max), IM_COL32(250, 250, 250, 255));
+        dl->AddRect(im(r.min), im(r.max), IM_COL32(60, 120, 220, 255), 0.0f, 0, 2.0f * scale);
+        float size = std::min(r.size().y * 0.45f, 18.0f * scale);
+        drawText(dl, font_, "Test Ad  |  banner", r, size, TextAlign::Center,
+                 Vec4(0.15f, 0.3f, 0.6f, 1.0f));
+    }
+    if (overlays.interstitial) {
+        dl->AddRectFilled({0, 0}, im(windowSize), IM_COL32(28, 32, 48, 255));
+        Rect middle{Vec2(0.0f, 0.3f * windowSize.y), Vec2(windowSize.x, 0.5f * windowSize.y)};
+        drawText(dl, font_, overlays.videoInterstitial ? "Test Ad  |  video" : "Test Ad", middle,
+                 34.0f * scale, TextAlign::Center, Vec4(1.0f));
+        Rect close = interstitialCloseRect(windowSize, scale);
+        if (overlays.closableIn > 0.0f) {
+            char seconds[16];
+            std::snprintf(seconds, sizeof seconds, "%d", int(std::ceil(overlays.closableIn)));
+            dl->AddCircle(im(0.5f * (close.min + close.max)), 0.5f * close.size().x,
+                          IM_COL32(255, 255, 255, 160), 32, 2.0f * scale);
+            drawText(dl, font_, seconds, close, 20.0f * scale, TextAlign::Center, Vec4(1.0f));
+        } else {
+            dl->AddCircleFilled(im(0.5f * (close.min + close.max)), 0.5f * close.size().x,
+                                IM_COL32(255, 255, 255, 230), 32);
+            drawText(dl, font_, "X", close, 24.0f * scale, TextAlign::Center,
+                     Vec4(0.1f, 0.1f, 0.15f, 1.0f));
+        }
+    }
+}
+
+void Hud::drawPause(Vec2 windowSize, float scale) {
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRectFilled({0, 0}, im(windowSize), IM_COL32(0, 0, 0, 140));
+    Vec2 centre = 0.5f * windowSize;
+    Vec2 half(150.0f * scale, 90.0f * scale);
+    dl->AddRectFilled(im(centre - half), im(centre + half), IM_COL32(20, 24, 40, 230),
+                      18.0f * scale);
+    Rect title{centre - Vec2(half.x, half.y), centre + Vec2(half.x, -20.0f * scale)};
+    drawText(dl, font_, "Paused", title, 40.0f * scale, TextAlign::Center, Vec4(1.0f));
+    drawButtonShape(dl, font_, resumeButtonRect(windowSize, scale), "Resume", 24.0f * scale,
+                    Vec4(0.2f, 0.6f, 1.0f, 1.0f), scale);
+}
+
+}  // namespace crown::render

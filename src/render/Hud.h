@@ -1,0 +1,59 @@
+#pragma once
+// The on-screen layer, drawn with Dear ImGui over the 3D view: the scene's
+// text elements and buttons (a backdrop behind each group of buttons), the ad
+// overlays and the pause panel. It reads the scene and never writes to it.
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/core/Math.h"
+#include "render/HudLayout.h"
+
+struct ImFont;
+
+namespace crown::engine {
+class Runtime;
+}
+
+namespace crown::render {
+
+// What the play loop shows on top of the scene this frame.
+struct Overlays {
+    bool paused = false;
+    // The banner strip at the bottom; 0 dp when none is shown.
+    float bannerHeightDp = 0.0f;
+    bool bannerAtTop = false;
+    bool interstitial = false;
+    bool videoInterstitial = false;
+    float closableIn = 0.0f;  // seconds until the interstitial's close button works
+};
+
+// Fixed places of the overlays' own controls.
+Rect bannerRect(engine::Vec2 windowSize, float scale, float heightDp, bool atTop = false);
+Rect interstitialCloseRect(engine::Vec2 windowSize, float scale);
+Rect resumeButtonRect(engine::Vec2 windowSize, float scale);
+
+class Hud {
+public:
+    Hud() = default;
+    ~Hud();
+    Hud(const Hud&) = delete;
+    Hud& operator=(const Hud&) = delete;
+
+    bool init(SDL_Window* window, SDL_GLContext context, std::string& error);
+    void draw(const engine::Runtime& runtime, engine::Vec2 windowSize, float scale,
+              const Overlays& overlays);
+    // Draw calls of the last draw.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    void drawScene(const engine::Runtime& runtime, engine::Vec2 windowSize, float scale);
+    void drawAds(engine::Vec2 windowSize, float scale, const Overlays& overlays);
+    void drawPause(engine::Vec2 windowSize, float scale);
+
+    bool ready_ = false;
+    ImFont* font_ = nullptr;
+    int drawCalls_ = 0;
+};
+
+}  // namespace crown::render

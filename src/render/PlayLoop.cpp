@@ -1,0 +1,348 @@
+#include "render/PlayLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/services/ads/AdsSdk.h"
+#include "engine/ui/Button.h"
+#include "render/Screenshot.h"
+
+namespace crown::render {
+
+using namespace engine;
+
+namespace {
+constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when the display gives no vsync
+// A video interstitial can be closed only after this long, as video ads do.
+constexpr double kVideoCloseDelay = 5.0;
+
+// The SDK does not tell a video interstitial from a static one; the game's ad
+// unit ids for video say so in their name.
+bool isVideo(const Ad& ad) {
+    if (ad.kind() == AdKind::RewardedVideo) return true;
+    std::string id = ad.adUnitId();
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return id.find("video") != std::string::npos;
+}
+}  // namespace
+
+PlayLoop::PlayLoop(Runtime& runtime, PlaySettings settings)
+    : runtime_(runtime), settings_(std::move(settings)) {
+    std::sort(settings_.screenshots.begin(), settings_.screenshots.end(),
+              [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.at < b.at; });
+}
+
+PlayLoop::~PlayLoop() {
+    runtime_.removeObserver(this);
+    if (auto* input = runtime_.system<Input>()) input->setBackend(nullptr);
+    renderer_.reset();
+    window_.reset();
+}
+
+bool PlayLoop::open(std::string& error) {
+    // Drags that leave the window must be seen leaving it.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    window_ = Window::open(settings_.window, error);
+    if (!window_) return false;
+    renderer_ = std::make_unique<FrameRenderer>(*window_);
+    if (!renderer_->init(error)) return false;
+    runtime_.addObserver(this);
+    if (settings_.scriptFromStdin) feed_ = std::make_unique<ScriptFeed>();
+    return true;
+}
+
+// A panel coming up is announced with where its buttons are, in window units
+// (what a driving script clicks).
+void PlayLoop::activeFlagChanged(SceneObject& object, bool value) {
+    if (!value || !object.activeInHierarchy()) return;
+    std::vector<const Button*> buttons;
+    std::vector<const Transform*> open = {&object.transform()};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        if (!t->object().activeInHierarchy()) continue;
+        if (const Button* b = t->object().get<Button>()) buttons.push_back(b);
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+    if (buttons.empty()) return;
+    std::printf("crownrun play: %s shown at %.2f s\n", object.path().c_str(), clock_);
+    for (const Button* b : buttons) {
+        Rect r = layoutRect(b->layout, window_->size(), renderer_->uiScale());
+        Vec2 centre = 0.5f * (r.min + r.max);
+        std::printf("crownrun play:   button %s \"%s\" at %.0f %.0f\n", b->object().path().c_str(),
+                    b->label.c_str(), centre.x, centre.y);
+    }
+    std::fflush(stdout);
+}
+
+void PlayLoop::sceneLoaded(int buildIndex, const std::string& name) {
+    std::printf("crownrun play: scene %d (%s) loaded at %.2f s\n", buildIndex, name.c_str(),
+                clock_);
+    std::fflush(stdout);
+}
+
+std::shared_ptr<Ad> PlayLoop::shownAd() const {
+    AdsSdk* ads = runtime_.services().ads;
+    return ads ? ads->shownAd() : nullptr;
+}
+
+void PlayLoop::updateShownAd() {
+    auto ad = shownAd();
+    if (ad.get() == adOnScreen_) return;
+    adOnScreen_ = ad.get();
+    adShownAt_ = clock_;
+    if (!ad) return;
+    input_.releaseAll();  // the ad covers the game: no finger stays on it
+    Rect close = interstitialCloseRect(window_->size(), renderer_->uiScale());
+    Vec2 centre = 0.5f * (close.min + close.max);
+    std::printf("crownrun play: %s ad %s shown at %.2f s; close at %.0f %.0f after %.1f s\n",
+                isVideo(*ad) ? "video" : "static", ad->adUnitId().c_str(), clock_, centre.x,
+                centre.y, isVideo(*ad) ? kVideoCloseDelay : 0.0);
+    std::fflush(stdout);
+}
+
+int PlayLoop::run() {
+    if (auto* input = runtime_.system<Input>()) input->setBackend(backend_ ? backend_ : &input_);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quit_) {
+        auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        float dt = settings_.fixedDt > 0.0f ? settings_.fixedDt : float(elapsed);
+        clock_ += dt;
+
+        pushScriptedEvents();
+        updateShownAd();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        if (quit_) break;
+        if (auto* input = runtime_.system<Input>()) input->setScreenSize(window_->drawableSize());
+
+        runtime_.frame(dt);
+        renderer_->render(runtime_, overlays());
+        takeScreenshots();
+        window_->swap();
+
+        if (quitAfterFrame_ || (settings_.quitAt >= 0.0 && clock_ >= settings_.quitAt))
+            quit_ = true;
+        // A fixed frame time is for captures and tests: they run as fast as they can.
+        if (!window_->vsync() && settings_.fixedDt <= 0.0f) {
+            double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < kFallbackFrame)
+                std::this_thread::sleep_for(std::chrono::duration<double>(kFallbackFrame - spent));
+        }
+    }
+    return failures_ > 0 ? 1 : 0;
+}
+
+void PlayLoop::handle(const SDL_Event& e) {
+    const Vec2 windowSize = window_->size();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) {
+                SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_ESCAPE || key == SDLK_p) setPaused(!paused_);
+                if (key == SDLK_F11) window_->setFullscreen(!window_->fullscreen());
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointerPressed({float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointerReleased({float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+            pointerPressed({e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y});
+            break;
+        case SDL_FINGERUP:
+            pointerReleased({e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y});
+            break;
+        default:
+            break;
+    }
+    // The pause panel and the ads take the pointers that go down on them; keys
+    // still reach the game.
+    bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                   e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+                   e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION;
+    bool released = e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP;
+    if (!(pointer && captured_)) input_.handle(e, windowSize, window_->drawableSize());
+    if (released) captured_ = false;
+}
+
+// A button is clicked when the pointer goes down and comes up on it.
+void PlayLoop::pointerPressed(Vec2 at) {
+    const float scale = renderer_->uiScale();
+    const Overlays shown = overlays();
+    pressedButton_.reset();
+    captured_ = true;
+    if (paused_) {
+        pressedResume_ = resumeButtonRect(window_->size(), scale).contains(at);
+        return;
+    }
+    if (shown.interstitial) return;
+    if (shown.bannerHeightDp > 0.0f &&
+        bannerRect(window_->size(), scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
+        return;
+    captured_ = false;
+    if (Button* b = buttonAt(runtime_, at, window_->size(), scale))
+        pressedButton_ = b->object().ref(b);
+}
+
+void PlayLoop::pointerReleased(Vec2 at) {
+    const float scale = renderer_->uiScale();
+    const Vec2 size = window_->size();
+    if (paused_) {
+        if (pressedResume_ && resumeButtonRect(size, scale).contains(at)) setPaused(false);
+        pressedResume_ = false;
+        return;
+    }
+    const Overlays shown = overlays();
+    if (auto ad = shownAd(); ad && captured_) {
+        // Tapping an ad raises "leaving the application" and opens nothing.
+        if (!interstitialCloseRect(size, scale).contains(at))
+            ad->tapByUser();
+        else if (shown.closableIn <= 0.0f)
+            ad->closeByUser();
+        return;
+    }
+    if (AdsSdk* ads = runtime_.services().ads; ads && captured_ && shown.bannerHeightDp > 0.0f) {
+        if (auto banner = ads->visibleBanner();
+            banner && bannerRect(size, scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
+            banner->tapByUser();
+        return;
+    }
+    // A scene load between press and release takes the button with it.
+    Button* pressed = pressedButton_.get();
+    pressedButton_.reset();
+    if (pressed && buttonAt(runtime_, at, size, scale) == pressed) pressed->press();
+}
+
+void PlayLoop::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        scaleBeforePause_ = runtime_.time().timeScale();
+        runtime_.time().setTimeScale(0.0f);
+        input_.releaseAll();  // a finger held while pausing does not steer on
+    } else {
+        runtime_.time().setTimeScale(scaleBeforePause_);
+    }
+    pressedButton_.reset();
+}
+
+void PlayLoop::pushScriptedEvents() {
+    auto& script = settings_.script;
+    if (feed_) {
+        // Fed lines join the queue in time order; a time already past is due now.
+        std::vector<ScriptedEvent> fed = feed_->take();
+        if (!fed.empty()) {
+            script.insert(script.end(), fed.begin(), fed.end());
+            std::stable_sort(
+                script.begin() + std::ptrdiff_t(nextScripted_), script.end(),
+                [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at < b.at; });
+        }
+    }
+    while (nextScripted_ < script.size() && script[nextScripted_].at <= clock_) {
+        const ScriptedEvent& s = script[nextScripted_++];
+        if (s.kind == ScriptedEvent::Kind::Screenshot) {
+            settings_.screenshots.insert(settings_.screenshots.begin(), {clock_, s.key});
+            continue;
+        }
+        if (s.kind == ScriptedEvent::Kind::Quit) {
+            quitAfterFrame_ = true;
+            continue;
+        }
+        SDL_Event e{};
+        Uint32 windowId = SDL_GetWindowID(window_->sdl());
+        auto x = Sint32(s.position.x), y = Sint32(s.position.y);
+        switch (s.kind) {
+            case ScriptedEvent::Kind::MouseDown:
+            case ScriptedEvent::Kind::MouseUp:
+                e.type = s.kind == ScriptedEvent::Kind::MouseDown ? SDL_MOUSEBUTTONDOWN
+                                                                  : SDL_MOUSEBUTTONUP;
+                e.button.windowID = windowId;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state =
+                    s.kind == ScriptedEvent::Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.x = x;
+                e.button.y = y;
+                break;
+            case ScriptedEvent::Kind::MouseMove:
+                e.type = SDL_MOUSEMOTION;
+                e.motion.windowID = windowId;
+                e.motion.state = SDL_BUTTON_LMASK;
+                e.motion.x = x;
+                e.motion.y = y;
+                break;
+            case ScriptedEvent::Kind::Screenshot:
+            case ScriptedEvent::Kind::Quit:
+                break;
+            case ScriptedEvent::Kind::KeyDown:
+            case ScriptedEvent::Kind::KeyUp:
+                e.type = s.kind == ScriptedEvent::Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.windowID = windowId;
+                e.key.state = s.kind == ScriptedEvent::Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+                e.key.keysym.sym = SDL_GetKeyFromName(s.key.c_str());
+                e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+                break;
+        }
+        SDL_PushEvent(&e);
+    }
+}
+
+void PlayLoop::takeScreenshots() {
+    auto& shots = settings_.screenshots;
+    while (!shots.empty() && shots.front().at <= clock_) {
+        Vec2 pixels = window_->drawableSize();
+        std::string error;
+        if (saveScreenshot(shots.front().path, int(pixels.x), int(pixels.y), error)) {
+            std::printf("crownrun play: screenshot at %.2f s saved to %s", clock_,
+                        shots.front().path.c_str());
+            // Where the player is, so that a reader of the log can tell what the picture shows.
+            if (const SceneObject* player = runtime_.findWithTag("Player")) {
+                Vec3 p = player->transform().position();
+                std::printf(" (player at %.2f %.2f %.2f)", p.x, p.y, p.z);
+            }
+            std::printf("\n");
+        } else {
+            std::fprintf(stderr, "crownrun play: %s\n", error.c_str());
+            ++failures_;
+        }
+        std::fflush(stdout);
+        shots.erase(shots.begin());
+    }
+}
+
+Overlays PlayLoop::overlays() const {
+    Overlays o;
+    o.paused = paused_;
+    AdsSdk* ads = runtime_.services().ads;
+    if (!ads) return o;
+    if (auto banner = ads->visibleBanner()) {
+        o.bannerHeightDp = ads->bannerHeightDp();
+        o.bannerAtTop = banner->position() == AdPosition::Top;
+    }
+    if (auto ad = ads->shownAd()) {
+        o.interstitial = true;
+        o.videoInterstitial = isVideo(*ad);
+        double shownFor = ad.get() == adOnScreen_ ? clock_ - adShownAt_ : 0.0;
+        if (o.videoInterstitial) o.closableIn = float(std::max(0.0, kVideoCloseDelay - shownFor));
+    }
+    return o;
+}
+
+}  // namespace crown::render

@@ -1,0 +1,92 @@
+#pragma once
+// The game in a window: each iteration takes SDL's events (mouse and touch to
+// touches, buttons clicked, Esc/P pause, F11 fullscreen), runs one frame of
+// the runtime with the display's frame time, draws it and presents it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Runtime.h"
+#include "render/FrameRenderer.h"
+#include "render/InputScript.h"
+#include "render/ScriptFeed.h"
+#include "render/SdlInput.h"
+#include "render/Window.h"
+
+namespace crown::engine {
+class Ad;
+class Button;
+}  // namespace crown::engine
+
+namespace crown::render {
+
+struct ScreenshotRequest {
+    double at = 0.0;  // seconds of play since the window opened
+    std::string path;
+};
+
+struct PlaySettings {
+    WindowSettings window;
+    std::vector<ScreenshotRequest> screenshots;
+    std::vector<ScriptedEvent> script;
+    bool scriptFromStdin = false;  // also take script lines from standard input as they come
+    double quitAt = -1.0;          // seconds; negative plays until the window is closed
+    // Frame time to step by instead of the display's (reproducible captures).
+    float fixedDt = 0.0f;
+};
+
+class PlayLoop : private engine::Runtime::Observer {
+public:
+    PlayLoop(engine::Runtime& runtime, PlaySettings settings);
+    ~PlayLoop();
+
+    // Opens the window and sets up drawing; false with the reason in `error`.
+    bool open(std::string& error);
+    // Plays until the window is closed or the quit time; returns the exit code.
+    int run();
+
+    // The window's mouse, touch and keys, as an input backend.
+    engine::InputBackend& windowInput() { return input_; }
+    // What the runtime reads its input from while playing (the window's own when null),
+    // for a backend that wraps windowInput().
+    void setInputBackend(engine::InputBackend* backend) { backend_ = backend; }
+
+private:
+    void handle(const SDL_Event& event);
+    void pointerPressed(engine::Vec2 at);
+    void pointerReleased(engine::Vec2 at);
+    void setPaused(bool paused);
+    void pushScriptedEvents();
+    void takeScreenshots();
+    Overlays overlays() const;
+    void sceneLoaded(int buildIndex, const std::string& name) override;
+    void activeFlagChanged(engine::SceneObject& object, bool value) override;
+    // The interstitial on screen, or null; it takes every pointer while shown.
+    std::shared_ptr<engine::Ad> shownAd() const;
+    void updateShownAd();
+
+    engine::Runtime& runtime_;
+    PlaySettings settings_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<FrameRenderer> renderer_;
+    SdlInput input_;
+    engine::InputBackend* backend_ = nullptr;
+    double clock_ = 0.0;
+    size_t nextScripted_ = 0;
+    std::unique_ptr<ScriptFeed> feed_;
+    bool quit_ = false;
+    bool quitAfterFrame_ = false;
+    bool paused_ = false;
+    float scaleBeforePause_ = 1.0f;
+    engine::Ref<engine::Button> pressedButton_;
+    bool pressedResume_ = false;
+    // The pointer went down on the pause panel or an ad: the game does not see it.
+    bool captured_ = false;
+    int failures_ = 0;
+    // The interstitial being shown and when it came up (for the close countdown).
+    const engine::Ad* adOnScreen_ = nullptr;
+    double adShownAt_ = 0.0;
+};
+
+}  // namespace crown::render

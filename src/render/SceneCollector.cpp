@@ -1,0 +1,335 @@
+#include "render/SceneCollector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/puppet/PuppetController.h"
+#include "render/CameraView.h"
+
+namespace crown::render {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kShadowReach = 60.0f;
+constexpr Surface kCourseSurface{0.12f, 2.0f, 0.0f, 0.0f};
+
+bool isRunnerTag(const SceneObject& o) {
+    return o.compareTag("Player") || o.compareTag("runner");
+}
+
+// The runner an object belongs to: itself or its nearest ancestor tagged as one.
+const SceneObject* runnerAbove(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (isRunnerTag(*o)) return o;
+    return nullptr;
+}
+
+// A component by the name it is registered under: crowns are the game's and
+// the renderer does not include the game.
+const Component* componentNamed(const SceneObject& o, std::string_view type) {
+    for (const auto& c : o.components())
+        if (c->typeName() == type) return c.get();
+    return nullptr;
+}
+
+bool isCrown(const SceneObject& o) {
+    return componentNamed(o, "CrownMover") != nullptr;
+}
+
+
+bool isMoving(const Collider& collider) {
+    if (collider.attachedRigidBody()) return true;
+    return collider.getInParent<Animation>() != nullptr;
+}
+
+Mat4 shapeBase(const Collider& collider) {
+    return glm::translate(collider.transform().localToWorld(), collider.center());
+}
+
+Mat4 scaled(const Mat4& m, Vec3 s) {
+    return glm::scale(m, s);
+}
+
+// A rod between two world points; the joints' spheres round its ends off.
+void addRod(DrawList& out, Vec3 a, Vec3 b, float radius, Vec4 colour) {
+    Vec3 d = b - a;
+    float length = glm::length(d);
+    Quat turn = length > 1e-5f ? glm::rotation(Vec3(0, 1, 0), d / length) : identityRotation();
+    Mat4 mid = glm::translate(Mat4(1.0f), 0.5f * (a + b)) * glm::mat4_cast(turn);
+    out.add(Primitive::Cylinder, scaled(mid, Vec3(radius, length, radius)), colour);
+}
+
+void addBall(DrawList& out, Vec3 at, float radius, Vec4 colour) {
+    out.add(Primitive::Sphere, scaled(glm::translate(Mat4(1.0f), at), Vec3(radius)), colour);
+}
+
+}  // namespace
+
+void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out) {
+    out.clear();
+    CameraPose pose = cameraPoseOf(runtime);
+    out.view.viewProjection = projectionMatrix(pose, aspect) * viewMatrix(pose);
+    out.frustum = Frustum::of(out.view.viewProjection);
+    out.view.cameraPosition = pose.position;
+    physics_ = runtime.system<PhysicsWorld>();
+
+    std::vector<SceneObject*> objects = runtime.objects();
+    findRunners(objects);
+    for (const SceneObject* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        if (isCrown(*o)) {
+            addCrown(*o, out);
+            continue;
+        }
+        for (const auto& c : o->components())
+            if (auto* collider = dynamic_cast<const Collider*>(c.get());
+                collider && collider->enabled())
+                addCollider(*collider, out);
+    }
+    for (const SceneObject* runner : drawnByPose_) addPose(*runner, bodyColour_[runner], out);
+    for (Vec3 p : shadowCasters_) addShadow(p, 0.45f, out);
+}
+
+void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
+    bodyColour_.clear();
+    drawnByPuppet_.clear();
+    drawnByPose_.clear();
+    runners_.clear();
+    shadowCasters_.clear();
+    int others = 0;
+    for (const SceneObject* o : objects) {
+        if (!isRunnerTag(*o)) continue;
+        runners_.push_back(o);
+        bodyColour_[o] =
+            o->compareTag("Player") ? palette::kPlayer : palette::kRunners[others++ % 4];
+    }
+    for (const SceneObject* o : objects) {
+        const auto* puppet = o->get<PuppetController>();
+        if (!puppet || !o->activeInHierarchy()) continue;
+        const SceneObject* runner = runnerAbove(puppet->target());
+        if (!runner) runner = runnerAbove(o);
+        Vec4 colour = runner ? bodyColour_[runner] : palette::kRunners[others++ % 4];
+        const SceneObject* hips = nullptr;
+        for (const auto& muscle : puppet->muscles()) {
+            const SceneObject* part = muscle.object.get();
+            if (!part) continue;
+            bodyColour_[part] = colour;
+            if (muscle.bone == Bone::Hips) hips = part;
+        }
+        if (runner && !puppet->muscles().empty()) {
+            drawnByPuppet_.insert(runner);
+            if (hips && hips->activeInHierarchy())
+                shadowCasters_.push_back(hips->transform().position());
+        }
+    }
+    for (const SceneObject* runner : runners_) {
+        if (drawnByPuppet_.contains(runner) || !runner->activeInHierarchy()) continue;
+        shadowCasters_.push_back(runner->transform().position() + Vec3(0.0f, 1.0f, 0.0f));
+        // Before its first update an Animator's pose is all at the root; the
+        // runner's capsule stands in until then.
+        const Animator* animator = runner->get<Animator>();
+        if (animator &&
+            animator->pose()[Bone::Head].position.y > animator->pose()[Bone::Hips].position.y)
+            drawnByPose_.push_back(runner);
+    }
+}
+
+void SceneCollector::addCollider(const Collider& collider, DrawList& out) {
+    const SceneObject& o = collider.object();
+    if (auto it = bodyColour_.find(&o); it != bodyColour_.end()) {
+        // A runner's own capsule is hidden when its puppet's body parts stand in for it,
+        // and when its animated pose is drawn instead.
+        if (drawnByPuppet_.contains(&o) ||
+            std::find(drawnByPose_.begin(), drawnByPose_.end(), &o) != drawnByPose_.end())
+            return;
+        addShape(collider, it->second, {}, out);
+        return;
+    }
+    if (collider.isTrigger()) {
+        if (o.compareTag("speedObstacle"))
+            addFloorStrip(collider, palette::kSpeedStrip, 0.03f, out);
+        else if (o.compareTag("jumpObstacle"))
+            addFloorStrip(collider, palette::kPushPad, 0.08f, out);
+        else if (o.compareTag("won"))
+            addFinish(collider, out);
+        else if (o.compareTag("Lost"))
+            addLosingZone(collider, out);
+        return;  // checkpoints and every other trigger are invisible
+    }
+    if (!isMoving(collider)) {
+        addShape(collider, palette::kCourse, kCourseSurface, out);
+        return;
+    }
+    bool ball = dynamic_cast<const SphereCollider*>(&collider) != nullptr;
+    if (ball) {
+        auto& sphere = static_cast<const SphereCollider&>(collider);
+        Vec3 centre = collider.transform().transformPoint(collider.center());
+        shadowCasters_.push_back(centre - Vec3(0.0f, sphere.radius() + 0.01f, 0.0f));
+    }
+    addShape(collider, ball ? palette::kBall : palette::kObstacle, {}, out);
+}
+
+void SceneCollector::addShape(const Collider& collider, Vec4 colour, Surface surface,
+                              DrawList& out) const {
+    const Mat4 base = shapeBase(collider);
+    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        out.add(Primitive::Box, scaled(base, box->size()), colour, surface);
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        out.add(Primitive::Sphere, scaled(base, Vec3(sphere->radius())), colour, surface);
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        float r = capsule->radius();
+        float half = std::max(0.5f * capsule->height() - r, 0.0f);
+        out.add(Primitive::Cylinder, scaled(base, Vec3(r, 2.0f * half, r)), colour, surface);
+        for (float end : {half, -half})
+            out.add(Primitive::Sphere, scaled(glm::translate(base, Vec3(0, end, 0)), Vec3(r)),
+                    colour, surface);
+    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+        out.meshes.push_back({mesh,
+                              collider.object().id(),
+                              base,
+                              colour,
+                              {surface.checker, surface.checkerSize, 0.0f, 0.0f}});
+    }
+}
+
+// A thin coloured strip on the floor of a trigger volume: the course surface
+// inside the volume when a ray finds it, else the volume's bottom face.
+void SceneCollector::addFloorStrip(const Collider& collider, Vec4 colour, float thickness,
+                                   DrawList& out) const {
+    auto* box = dynamic_cast<const BoxCollider*>(&collider);
+    if (!box) {
+        addShape(collider, colour, {}, out);
+        return;
+    }
+    const Transform& t = collider.transform();
+    Vec3 size = box->size();
+    float floor = -0.5f * size.y;
+    if (physics_) {
+        Vec3 top = t.transformPoint(collider.center() + Vec3(0, 0.5f * size.y, 0));
+        Vec3 bottom = t.transformPoint(collider.center() - Vec3(0, 0.5f * size.y, 0));
+        QueryFilter filter;
+        filter.triggers = TriggerInteraction::Ignore;
+        float span = glm::length(top - bottom);
+        if (auto hit = physics_->raycast(top, glm::normalize(bottom - top + Vec3(0, -1e-6f, 0)),
+                                         span, filter))
+            floor = t.inverseTransformPoint(hit->point).y - collider.center().y;
+    }
+    float scaleY = std::max(std::abs(t.localScale().y), 1e-3f);
+    float local = thickness / scaleY;
+    Mat4 strip = glm::translate(shapeBase(collider), Vec3(0, floor + 0.5f * local, 0));
+    out.add(Primitive::Box, scaled(strip, Vec3(size.x, local, size.z)), colour,
+            {0.25f, 0.5f, 0.0f, 0.0f});
+}
+
+// The finish: the volume tinted, with two posts and a chequered banner over it.
+void SceneCollector::addFinish(const Collider& collider, DrawList& out) const {
+    auto* box = dynamic_cast<const BoxCollider*>(&collider);
+    if (!box) {
+        addShape(collider, palette::kFinish, {}, out);
+        return;
+    }
+    const Mat4 base = shapeBase(collider);
+    Vec3 s = box->size();
+    out.add(Primitive::Box, scaled(base, s), palette::kFinish);
+    float height = std::max(s.y, 3.0f);
+    float floor = -0.5f * s.y;
+    for (float side : {-0.5f, 0.5f})
+        out.add(Primitive::Box,
+                scaled(glm::translate(base, Vec3(side * s.x, floor + 0.5f * height, 0)),
+                       Vec3(0.2f, height, 0.2f)),
+                palette::kBanner);
+    out.add(Primitive::Box,
+            scaled(glm::translate(base, Vec3(0, floor + height - 0.35f, 0)), Vec3(s.x, 0.7f, 0.1f)),
+            palette::kBanner, {0.85f, 0.35f, 0.0f, 1.0f});
+}
+
+// A losing zone reads as water at the bottom of its volume, always below the course.
+void SceneCollector::addLosingZone(const Collider& collider, DrawList& out) const {
+    auto* box = dynamic_cast<const BoxCollider*>(&collider);
+    if (!box) return;
+    Vec3 s = box->size();
+    Mat4 surface = glm::translate(shapeBase(collider), Vec3(0, -0.5f * s.y, 0));
+    out.add(Primitive::Box, scaled(surface, Vec3(s.x, 0.01f, s.z)), palette::kWater,
+            {0.08f, 3.0f, 0.0f, 0.0f});
+}
+
+// A runner without a puppet, from the pose its Animator computed: a rod per
+// bone and a ball at every joint, each joint drawn once.
+void SceneCollector::addPose(const SceneObject& runner, Vec4 colour, DrawList& out) const {
+    const HumanoidPose& pose = runner.get<Animator>()->pose();
+    const Mat4 root = runner.transform().localToWorld();
+    auto world = [&](Vec3 p) { return Vec3(root * Vec4(p, 1.0f)); };
+    auto at = [&](Bone b) { return world(pose[b].position); };
+    const float trunk = 0.13f, limb = 0.065f;
+    addRod(out, at(Bone::Hips), at(Bone::Chest), trunk, colour);
+    addRod(out, at(Bone::Chest), at(Bone::Head), 0.07f, colour);
+    addBall(out, at(Bone::Hips), trunk, colour);
+    addBall(out, at(Bone::Chest), trunk, colour);
+    addBall(out, world(pose[Bone::Head].position + pose[Bone::Head].rotation * Vec3(0, 0.14f, 0)),
+            0.14f, colour);
+    const Bone limbs[4][2] = {{Bone::UpperArmL, Bone::LowerArmL},
+                              {Bone::UpperArmR, Bone::LowerArmR},
+                              {Bone::UpperLegL, Bone::LowerLegL},
+                              {Bone::UpperLegR, Bone::LowerLegR}};
+    for (const auto& [upper, lower] : limbs) {
+        // The hand or foot: as far beyond the lower joint as that is beyond the upper.
+        float length = glm::length(pose[lower].position - pose[upper].position);
+        Vec3 end = world(pose[lower].position + pose[lower].rotation * Vec3(0, -length, 0));
+        addRod(out, at(upper), at(lower), limb, colour);
+        addRod(out, at(lower), end, limb, colour);
+        addBall(out, at(upper), limb, colour);
+        addBall(out, at(lower), limb, colour);
+        addBall(out, end, limb, colour);
+    }
+}
+
+// A gold band with five points, turning with the crown's transform.
+void SceneCollector::addCrown(const SceneObject& crown, DrawList& out) const {
+    const Mat4 base = crown.transform().localToWorld();
+    out.add(Primitive::Cylinder, scaled(base, Vec3(0.22f, 0.14f, 0.22f)), palette::kCrown);
+    for (int i = 0; i < 5; ++i) {
+        float a = 2.0f * kPi * float(i) / 5.0f;
+        Mat4 point = glm::translate(base, Vec3(0.2f * std::cos(a), 0.1f, 0.2f * std::sin(a)));
+        out.add(Primitive::Sphere, scaled(point, Vec3(0.05f)), palette::kCrown);
+    }
+}
+
+// A dark disc on whatever lies below, smaller and fainter the higher the caster flies.
+void SceneCollector::addShadow(Vec3 above, float radius, DrawList& out) const {
+    if (!physics_ || !isFinite(above)) return;
+    QueryFilter filter;
+    filter.triggers = TriggerInteraction::Ignore;
+    Vec3 origin = above;
+    for (int tries = 0; tries < 4; ++tries) {
+        auto hit = physics_->raycast(origin, Vec3(0, -1, 0), kShadowReach, filter);
+        if (!hit || !hit->collider) return;
+        const SceneObject& what = hit->collider->object();
+        // Rays from a runner first meet its own limbs; look past them.
+        if (bodyColour_.contains(&what) || runnerAbove(&what)) {
+            origin = hit->point - Vec3(0, 0.01f, 0);
+            continue;
+        }
+        float height = std::max(above.y - hit->point.y, 0.0f);
+        float fade = std::clamp(1.0f - height / 10.0f, 0.2f, 1.0f);
+        Vec3 n = glm::length(hit->normal) > 0.5f ? glm::normalize(hit->normal) : Vec3(0, 1, 0);
+        Mat4 disc = glm::translate(Mat4(1.0f), hit->point + 0.02f * n) *
+                    glm::mat4_cast(glm::rotation(Vec3(0, 1, 0), n));
+        Vec4 colour = palette::kShadow;
+        colour.w *= fade;
+        out.add(Primitive::Disc, scaled(disc, Vec3(radius * (0.6f + 0.4f * fade))), colour,
+                {0.0f, 1.0f, 1.0f, 0.0f});
+        return;
+    }
+}
+
+}  // namespace crown::render

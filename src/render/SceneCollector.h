@@ -1,0 +1,68 @@
+#pragma once
+// Reads the scene and lists what to draw: every collider by its role (course,
+// moving obstacle, speed strip, push pad, finish, losing zone; checkpoints and
+// other triggers stay hidden), runners from their puppet's body parts or their
+// animated pose, the leader's crown, and a blob shadow under each runner.
+// It never writes to the scene.
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "render/DrawList.h"
+
+namespace crown::engine {
+class Collider;
+class PhysicsWorld;
+class Runtime;
+class SceneObject;
+}  // namespace crown::engine
+
+namespace crown::render {
+
+namespace palette {
+inline constexpr engine::Vec4 kPlayer{0.15f, 0.45f, 1.0f, 1.0f};
+inline constexpr engine::Vec4 kRunners[] = {{0.9f, 0.2f, 0.2f, 1.0f},
+                                            {0.2f, 0.75f, 0.3f, 1.0f},
+                                            {0.7f, 0.3f, 0.85f, 1.0f},
+                                            {1.0f, 0.55f, 0.1f, 1.0f}};
+inline constexpr engine::Vec4 kCourse{0.86f, 0.84f, 0.78f, 1.0f};
+inline constexpr engine::Vec4 kObstacle{0.95f, 0.4f, 0.2f, 1.0f};
+inline constexpr engine::Vec4 kBall{0.55f, 0.3f, 0.9f, 1.0f};
+inline constexpr engine::Vec4 kSpeedStrip{1.0f, 0.8f, 0.1f, 1.0f};
+inline constexpr engine::Vec4 kPushPad{1.0f, 0.25f, 0.65f, 1.0f};
+inline constexpr engine::Vec4 kFinish{0.25f, 0.9f, 0.4f, 0.35f};
+inline constexpr engine::Vec4 kBanner{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Vec4 kWater{0.1f, 0.35f, 0.8f, 0.85f};
+inline constexpr engine::Vec4 kCrown{1.0f, 0.8f, 0.15f, 1.0f};
+inline constexpr engine::Vec4 kShadow{0.0f, 0.0f, 0.0f, 0.45f};
+}  // namespace palette
+
+class SceneCollector {
+public:
+    // Replaces `out`'s contents with the scene as seen from its main camera.
+    void collect(const engine::Runtime& runtime, float aspect, DrawList& out);
+
+private:
+    void findRunners(const std::vector<engine::SceneObject*>& objects);
+    void addCollider(const engine::Collider& collider, DrawList& out);
+    void addShape(const engine::Collider& collider, engine::Vec4 colour, Surface surface,
+                  DrawList& out) const;
+    void addFloorStrip(const engine::Collider& collider, engine::Vec4 colour, float thickness,
+                       DrawList& out) const;
+    void addFinish(const engine::Collider& collider, DrawList& out) const;
+    void addLosingZone(const engine::Collider& collider, DrawList& out) const;
+    void addPose(const engine::SceneObject& runner, engine::Vec4 colour, DrawList& out) const;
+    void addCrown(const engine::SceneObject& crown, DrawList& out) const;
+    void addShadow(engine::Vec3 above, float radius, DrawList& out) const;
+
+    const engine::PhysicsWorld* physics_ = nullptr;
+    // Rebuilt every frame; kept to reuse their storage.
+    std::unordered_map<const engine::SceneObject*, engine::Vec4> bodyColour_;
+    std::unordered_set<const engine::SceneObject*> drawnByPuppet_;
+    std::vector<const engine::SceneObject*> runners_;
+    std::vector<const engine::SceneObject*> drawnByPose_;
+    std::vector<engine::Vec3> shadowCasters_;
+};
+
+}  // namespace crown::render

@@ -1,0 +1,112 @@
+// The demo course rendered into a real GL ES 3 window (under a private Xvfb
+// where no display exists), checked by regions of the screenshot.
+#include <gtest/gtest.h>
+
+#include "render/DemoCourse.h"
+#include "render/FrameRenderer.h"
+#include "render/PngImage.h"
+#include "render/Screenshot.h"
+#include "render/Window.h"
+#include "render/XvfbDisplay.h"
+
+namespace crown::render {
+namespace {
+
+using test::PngImage;
+using test::Rgba;
+
+class FrameRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* why = test::windowTestsUnavailable()) GTEST_SKIP() << why;
+        if (!display_.available()) GTEST_SKIP() << display_.reason();
+        WindowSettings settings;
+        settings.width = 960;
+        settings.height = 540;
+        settings.vsync = false;
+        std::string error;
+        window_ = Window::open(settings, error);
+        if (!window_) GTEST_SKIP() << "no OpenGL ES 3.0 window here: " << error;
+        renderer_ = std::make_unique<FrameRenderer>(*window_);
+        ASSERT_TRUE(renderer_->init(error)) << error;
+    }
+    void TearDown() override {
+        renderer_.reset();
+        window_.reset();
+    }
+    PngImage capture(const std::string& name) {
+        engine::Vec2 pixels = window_->drawableSize();
+        std::string path = ::testing::TempDir() + name;
+        std::string error;
+        EXPECT_TRUE(saveScreenshot(path, int(pixels.x), int(pixels.y), error)) << error;
+        return PngImage::read(path);
+    }
+
+    test::XvfbDisplay display_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<FrameRenderer> renderer_;
+};
+
+bool sky(Rgba p) {
+    return p.b > p.r + 40 && p.b > 180;
+}
+bool playerBlue(Rgba p) {
+    return p.b > 150 && p.r < 90 && p.b > p.g + 40;
+}
+bool runnerRed(Rgba p) {
+    return p.r > 150 && p.g < 80 && p.b < 80;
+}
+bool white(Rgba p) {
+    return p.r > 248 && p.g > 248 && p.b > 248;
+}
+
+TEST_F(FrameRendererTest, DrawsTheCourseRunnersHudAndBanner) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    world.runtime.find("Canvas/panelContinue")->setActive(false);
+    world.frames(10);
+    Overlays overlays;
+    overlays.bannerHeightDp = 50.0f;
+    renderer_->render(world.runtime, overlays);
+    PngImage shot = capture("demo-course.png");
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shot.width, int(window_->drawableSize().x));
+
+    EXPECT_GT(shot.share(0.0, 0.0, 1.0, 0.08, sky), 0.9) << "sky across the top";
+    EXPECT_GT(shot.share(0.0, 0.5, 1.0, 0.85, playerBlue), 0.002) << "the player in blue";
+    EXPECT_GT(shot.share(0.0, 0.5, 1.0, 0.85, runnerRed), 0.001) << "a computer runner in red";
+    // 50 layout units at 0.75 window units each: the bottom 37 of 540 rows are the banner.
+    EXPECT_GT(shot.share(0.0, 0.94, 1.0, 1.0, white), 0.6) << "the banner strip";
+    EXPECT_LT(shot.share(0.0, 0.70, 1.0, 0.82, white), 0.1) << "the banner is only a strip";
+    // The countdown "3", white, centred at 60% of the height from the bottom.
+    EXPECT_GT(shot.share(0.42, 0.25, 0.58, 0.55, white), 0.02) << "the countdown";
+
+    // Every shape of a kind goes out in one instanced call per pass.
+    EXPECT_LE(renderer_->sceneDrawCalls(), 8);
+    EXPECT_GT(renderer_->lastDrawList().instanceCount(), 40u);
+}
+
+TEST_F(FrameRendererTest, PausePanelAndInterstitialCoverTheView) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    world.frames(2);
+    Overlays paused;
+    paused.paused = true;
+    renderer_->render(world.runtime, paused);
+    PngImage dimmed = capture("paused.png");
+    ASSERT_FALSE(dimmed.empty());
+    EXPECT_LT(dimmed.share(0.0, 0.0, 1.0, 0.08, sky), 0.1) << "the view is dimmed";
+
+    Overlays ad;
+    ad.interstitial = true;
+    ad.videoInterstitial = true;
+    ad.closableIn = 3.2f;
+    renderer_->render(world.runtime, ad);
+    PngImage covered = capture("interstitial.png");
+    ASSERT_FALSE(covered.empty());
+    auto dark = [](Rgba p) { return p.r < 60 && p.g < 60 && p.b < 80; };
+    EXPECT_GT(covered.share(0.0, 0.55, 1.0, 1.0, dark), 0.95) << "nothing of the game shows";
+}
+
+}  // namespace
+}  // namespace crown::render

@@ -1,0 +1,53 @@
+// Where the HUD puts elements, and which button a click lands on.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "render/HudLayout.h"
+#include "support/TestWorld.h"
+
+namespace crown::render {
+namespace {
+
+using engine::ScreenLayout;
+using engine::Vec2;
+
+TEST(HudLayout, ScalesWithTheShortSideInEitherOrientation) {
+    EXPECT_FLOAT_EQ(uiScale({1280, 720}, 96), 1.0f);
+    EXPECT_FLOAT_EQ(uiScale({720, 1280}, 96), 1.0f);
+    EXPECT_FLOAT_EQ(uiScale({1080, 1920}, 96), 1.5f);
+    // A small window on a dense screen keeps text readable for that density.
+    EXPECT_FLOAT_EQ(uiScale({360, 200}, 640), 2.0f);
+    EXPECT_GT(uiScale({0, 0}, std::nanf("")), 0.0f);
+}
+
+TEST(HudLayout, AnchorsCountFromTheLowerLeftAndTheWindowFromTheTop) {
+    const Vec2 window{1000, 500};
+    ScreenLayout topCentre{{0.5f, 1.0f}, {0.0f, -50.0f}, {200.0f, 40.0f}};
+    Rect r = layoutRect(topCentre, window, 2.0f);
+    EXPECT_EQ(r.min, Vec2(300, 60));  // centre at (500, 100) in window units
+    EXPECT_EQ(r.max, Vec2(700, 140));
+    ScreenLayout lowerLeft{{0.0f, 0.0f}, {100.0f, 20.0f}, {40.0f, 40.0f}};
+    r = layoutRect(lowerLeft, window, 1.0f);
+    EXPECT_EQ(r.min, Vec2(80, 460));
+    EXPECT_EQ(r.max, Vec2(120, 500));
+}
+
+TEST(HudLayout, AClickFindsTheTopmostActiveButton) {
+    test::TestWorld world;
+    auto& panel = world.create("panel");
+    auto& back = world.create("back", {}, &panel.transform()).add<engine::Button>();
+    auto& front = world.create("front", {}, &panel.transform()).add<engine::Button>();
+    back.layout = {{0.5f, 0.5f}, {0, 0}, {200, 100}};
+    front.layout = {{0.5f, 0.5f}, {50, 0}, {100, 100}};
+    const Vec2 window{400, 400};
+    EXPECT_EQ(buttonAt(world.runtime, {200, 200}, window, 1.0f), &front);
+    EXPECT_EQ(buttonAt(world.runtime, {120, 200}, window, 1.0f), &back);
+    EXPECT_EQ(buttonAt(world.runtime, {10, 10}, window, 1.0f), nullptr);
+    front.object().setActive(false);
+    EXPECT_EQ(buttonAt(world.runtime, {200, 200}, window, 1.0f), &back);
+    panel.setActive(false);  // a hidden panel's buttons take no clicks
+    EXPECT_EQ(buttonAt(world.runtime, {200, 200}, window, 1.0f), nullptr);
+}
+
+}  // namespace
+}  // namespace crown::render

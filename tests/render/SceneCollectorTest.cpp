@@ -1,0 +1,96 @@
+// What the renderer makes of the scene, before any GL: each role drawn its
+// way, hidden triggers left out, nothing outside the view.
+#include <gtest/gtest.h>
+
+#include "engine/puppet/PuppetController.h"
+#include "render/DemoCourse.h"
+#include "render/SceneCollector.h"
+
+namespace crown::render {
+namespace {
+
+using engine::Vec3;
+using engine::Vec4;
+
+int countColour(const DrawList& list, Vec4 colour) {
+    int n = 0;
+    for (const auto* group : {&list.opaque, &list.translucent})
+        for (const auto& instances : *group)
+            for (const Instance& i : instances) n += i.colour == colour;
+    return n;
+}
+
+TEST(SceneCollector, DrawsEachRoleItsWayAndHidesCheckpoints) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    world.frames(3);
+    SceneCollector collector;
+    DrawList list;
+    collector.collect(world.runtime, 16.0f / 9.0f, list);
+
+    EXPECT_EQ(countColour(list, palette::kSpeedStrip), 1);
+    EXPECT_EQ(countColour(list, palette::kPushPad), 1);
+    EXPECT_EQ(countColour(list, palette::kObstacle), 1);  // the kinematic sweeper
+    EXPECT_EQ(countColour(list, palette::kBall), 3);
+    EXPECT_GE(countColour(list, palette::kCourse), 6);  // platforms in view
+    EXPECT_EQ(countColour(list, palette::kWater), 1);
+    EXPECT_EQ(countColour(list, palette::kFinish), 1);
+    // The player is one colour, each computer runner another, drawn from the pose.
+    EXPECT_GT(countColour(list, palette::kPlayer), 10);
+    for (int i = 0; i < 3; ++i) EXPECT_GT(countColour(list, palette::kRunners[i]), 10);
+    // Only the active crown: a band and five points.
+    EXPECT_EQ(countColour(list, palette::kCrown), 6);
+    // The checkpoint is not drawn; tagged as a speed zone, the same trigger is.
+    world.runtime.find("checkpoint")->setTag("speedObstacle");
+    collector.collect(world.runtime, 16.0f / 9.0f, list);
+    EXPECT_EQ(countColour(list, palette::kSpeedStrip), 2);
+}
+
+TEST(SceneCollector, LeavesOutWhatTheCameraCannotSee) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    world.frames(1);
+    SceneCollector collector;
+    DrawList list;
+    collector.collect(world.runtime, 16.0f / 9.0f, list);
+    const int ahead = countColour(list, palette::kBall);
+    ASSERT_EQ(ahead, 3);
+    // Turn the camera round: the balls ahead of the runners are now behind it.
+    world.runtime.find("Main Camera")->transform().setRotation(engine::eulerDegrees({20, 180, 0}));
+    collector.collect(world.runtime, 16.0f / 9.0f, list);
+    EXPECT_EQ(countColour(list, palette::kBall), 0);
+}
+
+// A runner with a puppet is drawn from the puppet's body parts alone, in the
+// runner's colour, so that a thrown ragdoll shows as it tumbles.
+TEST(SceneCollector, DrawsAPuppetedRunnerFromItsBodyParts) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    engine::SceneObject* player = world.runtime.find("Runner0");
+    ASSERT_NE(player, nullptr);
+    engine::SceneObject& puppet = world.create("PlayerPuppet", player->transform().position());
+    auto& controller = puppet.add<engine::PuppetController>();
+    controller.setTarget(player);
+    ASSERT_FALSE(controller.muscles().empty());
+    world.frames(2);
+    SceneCollector collector;
+    DrawList list;
+    collector.collect(world.runtime, 16.0f / 9.0f, list);
+    // A capsule is three primitives, a box or a sphere one; nothing else is the
+    // player's colour: not the animated pose, not the runner's own capsule.
+    int expected = 0;
+    for (const auto& muscle : controller.muscles()) {
+        if (!muscle.object) continue;
+        for (const auto& c : muscle.object->components()) {
+            if (dynamic_cast<const engine::CapsuleCollider*>(c.get()))
+                expected += 3;
+            else if (dynamic_cast<const engine::Collider*>(c.get()))
+                expected += 1;
+        }
+    }
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(countColour(list, palette::kPlayer), expected);
+}
+
+}  // namespace
+}  // namespace crown::render
