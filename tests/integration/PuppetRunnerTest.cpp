@@ -5,11 +5,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/JsonFile.h"
-#include "engine/assets/SceneBuilder.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/BalanceBehaviour.h"
 #include "engine/puppet/PuppetController.h"
+#include "support/SceneText.h"
 #include "support/TempAssets.h"
 #include "support/TestWorld.h"
 
@@ -37,11 +36,7 @@ TEST(PuppetRunner, APushPadThrowsThePuppetWhichIsPinnedBackAndRegainsItsBalance)
     TempAssets assets;
     AssetLibrary library{assets.dir()};
     TestWorld world;
-    AssetError error;
-    auto document = parseJson(kScene, "levels/t.json", error);
-    ASSERT_TRUE(document) << error.text();
-    auto problem = SceneBuilder(world.runtime, library).buildScene(*document, "levels/t.json");
-    ASSERT_FALSE(problem) << problem->text();
+    ASSERT_EQ(buildSceneText(world.runtime, library, kScene), "");
 
     auto* puppet = world.runtime.find("Runner/Puppet")->get<PuppetController>();
     auto* balance = world.runtime.find("Runner/Puppet")->get<BalanceBehaviour>();

@@ -2,6 +2,7 @@
 // way, hidden triggers left out, nothing outside the view.
 #include <gtest/gtest.h>
 
+#include "engine/puppet/PuppetController.h"
 #include "render/DemoCourse.h"
 #include "render/SceneCollector.h"
 
@@ -58,6 +59,37 @@ TEST(SceneCollector, LeavesOutWhatTheCameraCannotSee) {
     world.runtime.find("Main Camera")->transform().setRotation(engine::eulerDegrees({20, 180, 0}));
     collector.collect(world.runtime, 16.0f / 9.0f, list);
     EXPECT_EQ(countColour(list, palette::kBall), 0);
+}
+
+// A runner with a puppet is drawn from the puppet's body parts alone, in the
+// runner's colour, so that a thrown ragdoll shows as it tumbles.
+TEST(SceneCollector, DrawsAPuppetedRunnerFromItsBodyParts) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    engine::SceneObject* player = world.runtime.find("Runner0");
+    ASSERT_NE(player, nullptr);
+    engine::SceneObject& puppet = world.create("PlayerPuppet", player->transform().position());
+    auto& controller = puppet.add<engine::PuppetController>();
+    controller.setTarget(player);
+    ASSERT_FALSE(controller.muscles().empty());
+    world.frames(2);
+    SceneCollector collector;
+    DrawList list;
+    collector.collect(world.runtime, 16.0f / 9.0f, list);
+    // A capsule is three primitives, a box or a sphere one; nothing else is the
+    // player's colour: not the animated pose, not the runner's own capsule.
+    int expected = 0;
+    for (const auto& muscle : controller.muscles()) {
+        if (!muscle.object) continue;
+        for (const auto& c : muscle.object->components()) {
+            if (dynamic_cast<const engine::CapsuleCollider*>(c.get()))
+                expected += 3;
+            else if (dynamic_cast<const engine::Collider*>(c.get()))
+                expected += 1;
+        }
+    }
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(countColour(list, palette::kPlayer), expected);
 }
 
 }  // namespace

@@ -20,15 +20,15 @@ namespace {
 // degrees about the part's own axes, from the standing pose: x swings it
 // forward and back (a limb swings forward at negative x, a knee bends at
 // positive x), y twists it about the bone, z swings it out to the side.
-struct PartSpec {
+struct PartLayout {
     Bone bone;
     Bone parent;      // the body part it hangs from (itself for the hips)
     float massShare;  // of the puppet's total mass
     Vec3 low, high;   // joint limits
 };
 
-const std::vector<PartSpec>& partSpecs() {
-    static const std::vector<PartSpec> specs = {
+const std::vector<PartLayout>& partLayouts() {
+    static const std::vector<PartLayout> layouts = {
         {Bone::Hips, Bone::Hips, 0.15f, Vec3(0), Vec3(0)},
         {Bone::Chest, Bone::Hips, 0.35f, Vec3(-30, -30, -25), Vec3(40, 30, 25)},
         {Bone::Head, Bone::Chest, 0.08f, Vec3(-40, -50, -30), Vec3(40, 50, 30)},
@@ -41,7 +41,7 @@ const std::vector<PartSpec>& partSpecs() {
         {Bone::UpperLegR, Bone::Hips, 0.10f, Vec3(-100, -30, -15), Vec3(40, 30, 40)},
         {Bone::LowerLegR, Bone::UpperLegR, 0.06f, Vec3(-5, -5, -5), Vec3(150, 5, 5)},
     };
-    return specs;
+    return layouts;
 }
 
 // Pull rates: a pinned part closes its position error at this fraction per
@@ -80,7 +80,7 @@ Vec3 rotationVector(Quat q) {
 const std::vector<Bone>& PuppetController::muscleBones() {
     static const std::vector<Bone> bones = [] {
         std::vector<Bone> b;
-        for (auto& s : partSpecs()) b.push_back(s.bone);
+        for (auto& s : partLayouts()) b.push_back(s.bone);
         return b;
     }();
     return bones;
@@ -144,20 +144,20 @@ void PuppetController::build() {
     const Transform& root = t->transform();
     connected_ = false;
     Transform& self = transform();
-    for (const PartSpec& spec : partSpecs()) {
-        const std::string name(boneName(spec.bone));
+    for (const PartLayout& layout : partLayouts()) {
+        const std::string name(boneName(layout.bone));
         Transform* existing = self.find(name);
         SceneObject& part =
             existing ? existing->object() : runtime().createObject(name, &self, true);
         part.setLayer(object().layer());
-        const Vec3 start = segmentStart(rest, spec.bone), end = segmentEnd(rest, spec.bone);
+        const Vec3 start = segmentStart(rest, layout.bone), end = segmentEnd(rest, layout.bone);
         part.transform().setPosition(root.position() + root.rotation() * (0.5f * (start + end)));
-        part.transform().setRotation(root.rotation() * rest[spec.bone].rotation);
+        part.transform().setRotation(root.rotation() * rest[layout.bone].rotation);
 
-        const BoneInfo& info = boneInfo(spec.bone);
+        const BoneInfo& info = boneInfo(layout.bone);
         const float length = glm::distance(start, end);
         if (!part.get<Collider>()) {
-            switch (spec.bone) {
+            switch (layout.bone) {
                 case Bone::Hips:
                     part.add<BoxCollider>().setSize(Vec3(0.32f, 0.22f, 0.2f));
                     break;
@@ -176,9 +176,9 @@ void PuppetController::build() {
         }
         RigidBody* body = part.get<RigidBody>();
         if (!body) body = &part.add<RigidBody>();
-        body->setMass(totalMass_ * spec.massShare);
+        body->setMass(totalMass_ * layout.massShare);
         body->setDrag(0.05f);
-        muscles_.push_back({spec.bone, part.ref()});
+        muscles_.push_back({layout.bone, part.ref()});
     }
     lastTargets_.clear();
 }
@@ -195,17 +195,17 @@ void PuppetController::connectParts() {
     RigidBody* targetBody = t->get<RigidBody>();
     // Joints, each where a part meets the part it hangs from; physics makes
     // them at the next step from the standing pose the parts are in.
-    for (const PartSpec& spec : partSpecs()) {
-        if (spec.bone == spec.parent) continue;
-        SceneObject* child = muscleObject(spec.bone);
-        const Vec3 start = segmentStart(rest, spec.bone), end = segmentEnd(rest, spec.bone);
+    for (const PartLayout& layout : partLayouts()) {
+        if (layout.bone == layout.parent) continue;
+        SceneObject* child = muscleObject(layout.bone);
+        const Vec3 start = segmentStart(rest, layout.bone), end = segmentEnd(rest, layout.bone);
         Joint* joint = child->get<Joint>();
         if (!joint) joint = &child->add<Joint>();
-        joint->setConnectedBody(muscleBody(spec.parent));
+        joint->setConnectedBody(muscleBody(layout.parent));
         // The part's centre is its object's origin; the joint is half a length up the bone.
         const float half = 0.5f * glm::distance(start, end);
-        joint->setAnchor(Vec3(0.0f, boneInfo(spec.bone).limb ? half : -half, 0.0f));
-        joint->setAngularLimits(spec.low, spec.high);
+        joint->setAnchor(Vec3(0.0f, boneInfo(layout.bone).limb ? half : -half, 0.0f));
+        joint->setAngularLimits(layout.low, layout.high);
     }
     // The parts never collide with each other or with the target they follow.
     for (size_t i = 0; i < muscles_.size(); ++i) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/JsonFile.h"
-#include "engine/assets/SceneBuilder.h"
+#include "support/SceneText.h"
 #include "support/TempAssets.h"
 #include "support/TestWorld.h"
 
@@ -81,11 +80,7 @@ protected:
 
     // Builds a scene from text as the file "levels/t.json"; returns the error text, or empty.
     std::string build(std::string_view text) {
-        AssetError error;
-        auto document = parseJson(text, "levels/t.json", error);
-        if (!document) return error.text();
-        auto problem = SceneBuilder(world.runtime, library).buildScene(*document, "levels/t.json");
-        return problem ? problem->text() : "";
+        return buildSceneText(world.runtime, library, text);
     }
 
     LoaderProbe& probe(std::string_view path) {

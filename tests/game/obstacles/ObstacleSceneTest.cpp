@@ -4,9 +4,8 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/JsonFile.h"
-#include "engine/assets/SceneBuilder.h"
 #include "engine/physics/RigidBody.h"
+#include "support/SceneText.h"
 #include "support/TempAssets.h"
 #include "support/TestWorld.h"
 
@@ -39,11 +38,7 @@ TEST(ObstacleScene, ThrowersAndDelayedObstaclesRunFromTheirSceneSettings) {
     assets.write("prefabs/Ball.json", kBall);
     AssetLibrary library{assets.dir()};
     TestWorld world;
-    AssetError error;
-    auto document = parseJson(kScene, "levels/t.json", error);
-    ASSERT_TRUE(document) << error.text();
-    auto problem = SceneBuilder(world.runtime, library).buildScene(*document, "levels/t.json");
-    ASSERT_FALSE(problem) << problem->text();
+    ASSERT_EQ(buildSceneText(world.runtime, library, kScene), "");
 
     auto balls = [&] {
         std::vector<SceneObject*> found;

@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/JsonFile.h"
-#include "engine/assets/SceneBuilder.h"
 #include "game/race/managerScript.h"
+#include "support/SceneText.h"
 #include "support/TempAssets.h"
 #include "support/TestWorld.h"
 
@@ -28,11 +27,7 @@ TEST(StandingsScene, TheLeaderWearsTheCrownAndCrownsSpin) {
     TempAssets assets;
     AssetLibrary library{assets.dir()};
     TestWorld world;
-    AssetError error;
-    auto document = parseJson(kScene, "levels/t.json", error);
-    ASSERT_TRUE(document) << error.text();
-    auto problem = SceneBuilder(world.runtime, library).buildScene(*document, "levels/t.json");
-    ASSERT_FALSE(problem) << problem->text();
+    ASSERT_EQ(buildSceneText(world.runtime, library, kScene), "");
 
     world.frames(2);
     auto crownOn = [&](const char* path) { return world.runtime.find(path)->activeSelf(); };
