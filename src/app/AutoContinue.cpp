@@ -17,14 +17,32 @@ bool opensStorePage(const engine::Button& button) {
 }
 }  // namespace
 
+AutoContinue::AutoContinue(engine::Runtime& runtime, double delaySeconds)
+    : runtime_(runtime), delay_(delaySeconds) {
+    runtime_.addObserver(this);
+}
+
+AutoContinue::~AutoContinue() {
+    runtime_.removeObserver(this);
+}
+
+void AutoContinue::sceneLoaded(int, const std::string&) {
+    buttons_.clear();
+    for (engine::SceneObject* o : runtime_.objects())
+        for (auto& c : o->components())
+            if (auto* button = dynamic_cast<engine::Button*>(c.get()))
+                buttons_.push_back(o->ref(button));
+}
+
 void AutoContinue::afterFrame(bool pressRateUs) {
     const double now = runtime_.time().time();
     std::map<std::uint64_t, double> shown;
     std::vector<engine::Button*> due;
     resting_ = false;
-    for (engine::SceneObject* o : runtime_.objects()) {
-        auto* button = o->get<engine::Button>();
-        if (!button || !o->activeInHierarchy()) continue;
+    for (auto& ref : buttons_) {
+        engine::Button* button = ref.get();
+        if (!button || !button->object().activeInHierarchy()) continue;
+        engine::SceneObject* o = &button->object();
         auto it = shownSince_.find(o->id());
         const double since = it == shownSince_.end() ? now : it->second;
         shown[o->id()] = since;

@@ -4,17 +4,24 @@
 // the whole game. The rate-us button marks the game's end ("rest").
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Runtime.h"
 
 namespace crown::engine {
-class Runtime;
+class Button;
 }
 
 namespace crown::app {
 
-class AutoContinue {
+class AutoContinue : public engine::Runtime::Observer {
 public:
-    explicit AutoContinue(engine::Runtime& runtime, double delaySeconds = 0.5)
-        : runtime_(runtime), delay_(delaySeconds) {}
+    explicit AutoContinue(engine::Runtime& runtime, double delaySeconds = 0.5);
+    ~AutoContinue() override;
+    AutoContinue(const AutoContinue&) = delete;
+    AutoContinue& operator=(const AutoContinue&) = delete;
 
     // Looks at the shown buttons after a frame and presses those that are due.
     // The rate-us button is pressed only when `pressRateUs` is set.
@@ -22,8 +29,12 @@ public:
     // Whether the rate-us button is on screen.
     bool resting() const { return resting_; }
 
+    // The scene's buttons are gathered once per load rather than every frame.
+    void sceneLoaded(int buildIndex, const std::string& name) override;
+
 private:
     engine::Runtime& runtime_;
+    std::vector<engine::Ref<engine::Button>> buttons_;
     double delay_;
     std::map<std::uint64_t, double> shownSince_;  // button object id -> game time it showed
     bool resting_ = false;
