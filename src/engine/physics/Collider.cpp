@@ -37,6 +37,9 @@ void Collider::setCenter(Vec3 center) {
                                 object().path());
         return;
     }
+    // The crouching motor sets its standing size every step: only a real
+    // change rebuilds the shape.
+    if (center == center_) return;
     center_ = center;
     shapeChanged();
 }
@@ -61,13 +64,13 @@ bool Collider::acceptSize(float v, const char* what) const {
 }
 
 void CapsuleCollider::setHeight(float height) {
-    if (!acceptSize(height, "height")) return;
+    if (!acceptSize(height, "height") || height == height_) return;
     height_ = height;
     shapeChanged();
 }
 
 void CapsuleCollider::setRadius(float radius) {
-    if (!acceptSize(radius, "radius")) return;
+    if (!acceptSize(radius, "radius") || radius == radius_) return;
     radius_ = radius;
     shapeChanged();
 }
