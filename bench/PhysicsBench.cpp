@@ -204,23 +204,14 @@ void rawBullet(benchmark::State& state) {
     state.counters["headroomHits"] = static_cast<double>(course.headroomHits());
 }
 
+// The engine's world and the raw peer run the same sizes and step counts, so
+// their medians compare directly.
+void runnerCourses(benchmark::internal::Benchmark* b) {
+    b->Arg(4)->Arg(64)->Arg(256)->Arg(1024);
+    b->Unit(benchmark::kMillisecond)->Iterations(kTimedSteps)->UseRealTime();
+}
+
 }  // namespace
 
-BENCHMARK(physicsRunners)
-    ->Name("physics_runners")
-    ->Arg(4)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kTimedSteps)
-    ->UseRealTime();
-BENCHMARK(rawBullet)
-    ->Name("raw_bullet")
-    ->Arg(4)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kTimedSteps)
-    ->UseRealTime();
+BENCHMARK(physicsRunners)->Name("physics_runners")->Apply(runnerCourses);
+BENCHMARK(rawBullet)->Name("raw_bullet")->Apply(runnerCourses);
