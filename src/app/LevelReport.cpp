@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Preferences.h"
 #include "game/common/BuildIndex.h"
@@ -17,8 +18,9 @@ std::string seconds(double s) {
 }
 }  // namespace
 
-LevelReport::LevelReport(engine::Runtime& runtime, engine::Preferences& prefs, std::FILE* progress)
-    : runtime_(runtime), prefs_(prefs), progress_(progress) {
+LevelReport::LevelReport(engine::Runtime& runtime, engine::AssetLibrary& assets,
+                         engine::Preferences& prefs, std::FILE* progress)
+    : runtime_(runtime), assets_(assets), prefs_(prefs), progress_(progress) {
     runtime_.addObserver(this);
 }
 
@@ -28,7 +30,8 @@ LevelReport::~LevelReport() {
 
 void LevelReport::sceneLoaded(int buildIndex, const std::string& name) {
     close();
-    if (buildIndex == game::kStartSceneIndex) return;
+    // A scene that failed to load was never played.
+    if (buildIndex == game::kStartSceneIndex || assets_.lastLoadError()) return;
     Level level;
     level.buildIndex = buildIndex;
     level.name = name;

@@ -8,8 +8,9 @@
 #include "engine/core/Runtime.h"
 
 namespace crown::engine {
+class AssetLibrary;
 class Preferences;
-}
+}  // namespace crown::engine
 
 namespace crown::app {
 
@@ -27,7 +28,8 @@ public:
     };
 
     // `progress` (optional) gets a line as each level ends.
-    LevelReport(engine::Runtime& runtime, engine::Preferences& prefs, std::FILE* progress);
+    LevelReport(engine::Runtime& runtime, engine::AssetLibrary& assets, engine::Preferences& prefs,
+                std::FILE* progress);
     ~LevelReport() override;
     LevelReport(const LevelReport&) = delete;
     LevelReport& operator=(const LevelReport&) = delete;
@@ -45,6 +47,7 @@ private:
     void close();
 
     engine::Runtime& runtime_;
+    engine::AssetLibrary& assets_;
     engine::Preferences& prefs_;
     std::FILE* progress_;
     std::vector<Level> levels_;

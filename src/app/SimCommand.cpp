@@ -129,7 +129,8 @@ int runSim(int argc, char** argv) {
         // Progress lines go to standard output unless the trace does.
         const bool progressLines =
             options.autoContinue && !(options.trace && *options.trace == "-");
-        LevelReport levels(runtime, session.preferences(), progressLines ? stdout : nullptr);
+        LevelReport levels(runtime, session.assets(), session.preferences(),
+                           progressLines ? stdout : nullptr);
         AutoContinue panels(runtime);
         runtime.loadScene(first);
         size_t nextClick = 0;
