@@ -139,9 +139,8 @@ void Autopilot::poll(engine::InputFrame& frame, double time) {
     // The weak player keeps taking its finger off for a second in every three.
     const bool resting = skill_ == Skill::Weak && std::fmod(time, 3.0) > 2.0;
     const bool wantsTouch = steer != Vec2(0.0f) && !resting;
-    const Vec2 centre = runtime_.system<engine::Input>()
-                            ? runtime_.system<engine::Input>()->screenSize() * 0.5f
-                            : Vec2(540.0f, 960.0f);
+    const auto* input = runtime_.system<engine::Input>();
+    const Vec2 centre = (input ? input->screenSize() : engine::Input().screenSize()) * 0.5f;
     if (!wantsTouch) {
         if (touching_) frame.touches.push_back({0, engine::TouchPhase::Ended, fingerAt_});
         touching_ = false;
