@@ -46,7 +46,9 @@ GameSession::GameSession(const SessionSettings& settings)
     } else {
         preferences_ = std::make_unique<FilePreferences>(prefsFile, log_);
     }
-    if (settings.openUrls) {
+    if (settings.makeUrlOpener) {
+        urls_ = settings.makeUrlOpener(log_);
+    } else if (settings.openUrls) {
         urls_ = std::make_unique<SystemUrlOpener>(log_);
     } else {
         urls_ = std::make_unique<RecordingUrlOpener>(log_);

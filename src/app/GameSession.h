@@ -4,6 +4,7 @@
 // source. The session owns them all and tears them down in order.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,8 @@ struct SessionSettings {
     } prefs = Prefs::UserFile;
     std::filesystem::path prefsFile;
     bool openUrls = false;  // false: web addresses are logged, not opened
+    // Makes the opener in place of the system's one (a platform with its own, the browser).
+    std::function<std::unique_ptr<engine::UrlOpener>(engine::Log&)> makeUrlOpener;
     bool logToStderr = true;
     // The ads stand-in; `sim` runs it on a manual clock that it advances per frame.
     engine::AdsSettings ads;

@@ -108,30 +108,14 @@ void PlayLoop::updateShownAd() {
 }
 
 int PlayLoop::run() {
-    if (auto* input = runtime_.system<Input>()) input->setBackend(backend_ ? backend_ : &input_);
+    begin();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!quit_) {
+    while (true) {
         auto now = Clock::now();
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        float dt = settings_.fixedDt > 0.0f ? settings_.fixedDt : float(elapsed);
-        clock_ += dt;
-
-        pushScriptedEvents();
-        updateShownAd();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
-        if (quit_) break;
-        if (auto* input = runtime_.system<Input>()) input->setScreenSize(window_->drawableSize());
-
-        runtime_.frame(dt);
-        renderer_->render(runtime_, overlays());
-        takeScreenshots();
-        window_->swap();
-
-        if (quitAfterFrame_ || (settings_.quitAt >= 0.0 && clock_ >= settings_.quitAt))
-            quit_ = true;
+        if (!step(elapsed)) break;
         // A fixed frame time is for captures and tests: they run as fast as they can.
         if (!window_->vsync() && settings_.fixedDt <= 0.0f) {
             double spent = std::chrono::duration<double>(Clock::now() - now).count();
@@ -139,7 +123,46 @@ int PlayLoop::run() {
                 std::this_thread::sleep_for(std::chrono::duration<double>(kFallbackFrame - spent));
         }
     }
-    return failures_ > 0 ? 1 : 0;
+    return exitCode();
+}
+
+void PlayLoop::begin() {
+    if (auto* input = runtime_.system<Input>()) input->setBackend(backend_ ? backend_ : &input_);
+}
+
+bool PlayLoop::step(double elapsed) {
+    if (quit_) return false;
+    float dt = settings_.fixedDt > 0.0f ? settings_.fixedDt : float(elapsed);
+    clock_ += dt;
+
+    pushScriptedEvents();
+    updateShownAd();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (quit_) return false;
+    if (auto* input = runtime_.system<Input>()) input->setScreenSize(window_->drawableSize());
+
+    using Clock = std::chrono::steady_clock;
+    auto started = Clock::now();
+    runtime_.frame(dt);
+    auto simulated = Clock::now();
+    renderer_->render(runtime_, overlays());
+    takeScreenshots();
+    window_->swap();
+    stepTimes_ = {std::chrono::duration<double>(simulated - started).count(),
+                  std::chrono::duration<double>(Clock::now() - simulated).count()};
+
+    if (quitAfterFrame_ || (settings_.quitAt >= 0.0 && clock_ >= settings_.quitAt)) quit_ = true;
+    return !quit_;
+}
+
+void PlayLoop::setHidden(bool hidden) {
+    if (hidden && !paused_) {
+        setPaused(true);
+        pausedByHiding_ = true;
+    } else if (!hidden && pausedByHiding_) {
+        setPaused(false);
+    }
 }
 
 void PlayLoop::handle(const SDL_Event& e) {
@@ -233,6 +256,7 @@ void PlayLoop::pointerReleased(Vec2 at) {
 void PlayLoop::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    pausedByHiding_ = false;
     if (paused) {
         scaleBeforePause_ = runtime_.time().timeScale();
         runtime_.time().setTimeScale(0.0f);

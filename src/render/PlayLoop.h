@@ -26,6 +26,12 @@ struct ScreenshotRequest {
     std::string path;
 };
 
+// Wall time of the last step's two halves, in seconds.
+struct StepTimes {
+    double simulate = 0.0;  // the runtime's frame
+    double draw = 0.0;      // drawing and presenting (issuing GPU work, not waiting for it)
+};
+
 struct PlaySettings {
     WindowSettings window;
     std::vector<ScreenshotRequest> screenshots;
@@ -45,6 +51,20 @@ public:
     bool open(std::string& error);
     // Plays until the window is closed or the quit time; returns the exit code.
     int run();
+    // The same loop for a host that owns it (the browser's frame callback):
+    // begin() once, then step() with the wall time since the last step until it
+    // returns false; exitCode() then tells how it went.
+    void begin();
+    bool step(double elapsed);
+    int exitCode() const { return failures_ > 0 ? 1 : 0; }
+    // The game went out of sight (a hidden tab): it pauses, and shown again it
+    // resumes, unless the player had paused it first.
+    void setHidden(bool hidden);
+    bool paused() const { return paused_; }
+    const StepTimes& lastStepTimes() const { return stepTimes_; }
+    // The window in screen units and its HUD scale (where the buttons lie); open windows only.
+    engine::Vec2 windowSize() const { return window_->size(); }
+    float uiScale() const { return renderer_->uiScale(); }
 
     // The window's mouse, touch and keys, as an input backend.
     engine::InputBackend& windowInput() { return input_; }
@@ -78,6 +98,8 @@ private:
     bool quit_ = false;
     bool quitAfterFrame_ = false;
     bool paused_ = false;
+    bool pausedByHiding_ = false;
+    StepTimes stepTimes_;
     float scaleBeforePause_ = 1.0f;
     engine::Ref<engine::Button> pressedButton_;
     bool pressedResume_ = false;

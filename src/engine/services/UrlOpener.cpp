@@ -46,6 +46,11 @@ bool UrlOpener::open(std::string_view url) {
 }
 
 bool SystemUrlOpener::launch(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // The browser starts no processes: its build opens addresses through the page.
+    log_.warning("no xdg-open in the browser to open " + url);
+    return false;
+#else
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ);
@@ -60,6 +65,7 @@ bool SystemUrlOpener::launch(const std::string& url) {
         return false;
     }
     return true;
+#endif
 }
 
 bool RecordingUrlOpener::launch(const std::string& url) {

@@ -5,8 +5,16 @@
 
 namespace crown::engine {
 
-AdsWorker::AdsWorker(bool manualClock) : manual_(manualClock) {
-    thread_ = std::thread([this] { loop(); });
+// The browser build has no threads: its worker always keeps the manual clock,
+// and advance() runs the due tasks itself, on the caller's (the main) loop.
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+AdsWorker::AdsWorker(bool manualClock) : manual_(manualClock || !kThreads) {
+    if (kThreads) thread_ = std::thread([this] { loop(); });
 }
 
 AdsWorker::~AdsWorker() {
@@ -15,7 +23,7 @@ AdsWorker::~AdsWorker() {
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void AdsWorker::schedule(double delaySeconds, std::function<void()> task) {
@@ -31,6 +39,10 @@ void AdsWorker::advance(double seconds) {
     if (!manual_) return;
     std::unique_lock lock(mutex_);
     if (std::isfinite(seconds) && seconds > 0.0) manualNow_ += seconds;
+    if (!kThreads) {
+        for (int next; (next = nextDue()) >= 0;) runTask(lock, next);
+        return;
+    }
     draining_ = true;
     wake_.notify_all();
     idle_.wait(lock, [this] { return stopping_ || (!busy_ && nextDue() < 0); });
@@ -59,19 +71,23 @@ int AdsWorker::nextDue() const {
     return best;
 }
 
+void AdsWorker::runTask(std::unique_lock<std::mutex>& lock, int index) {
+    Task task = std::move(tasks_[index]);
+    tasks_.erase(tasks_.begin() + index);
+    busy_ = true;
+    lock.unlock();
+    task.run();
+    task.run = nullptr;  // release what it holds before reporting idle
+    lock.lock();
+    busy_ = false;
+}
+
 void AdsWorker::loop() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         const int next = (!manual_ || draining_) ? nextDue() : -1;
         if (next >= 0) {
-            Task task = std::move(tasks_[next]);
-            tasks_.erase(tasks_.begin() + next);
-            busy_ = true;
-            lock.unlock();
-            task.run();
-            task.run = nullptr;  // release what it holds before reporting idle
-            lock.lock();
-            busy_ = false;
+            runTask(lock, next);
             idle_.notify_all();
             continue;
         }

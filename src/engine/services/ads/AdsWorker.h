@@ -38,6 +38,8 @@ private:
     double nowLocked() const;
     // Index of the task to run next, or -1.
     int nextDue() const;
+    // Runs the task at `index` with the lock released around it.
+    void runTask(std::unique_lock<std::mutex>& lock, int index);
     void loop();
 
     const bool manual_;

@@ -1,0 +1,193 @@
+// crownrun in the browser: the game of `crownrun play`, with the page's
+// address options, its progress in browser storage, web addresses opened in
+// a new tab, and one frame per call of the browser's frame callback.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSession.h"
+#include "app/PlayOptions.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/ads/AdsSdk.h"
+#include "engine/ui/TextElement.h"
+#include "game/autopilot/Autopilot.h"
+#include "render/HudLayout.h"
+#include "render/PlayLoop.h"
+#include "web/BrowserStorage.h"
+#include "web/BrowserUrlOpener.h"
+#include "web/PageState.h"
+#include "web/QueryOptions.h"
+
+using namespace crown;
+
+namespace {
+
+struct WebGame {
+    std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<render::PlayLoop> loop;
+    std::optional<game::Autopilot> pilot;
+    float fixedDt = 0.0f;
+    double last = 0.0;  // ms, the page's clock
+    long long frames = 0;
+    bool countdownSeen = false;
+    // Per frame, milliseconds: the runtime's frame and the drawing (sent to the GPU process).
+    std::vector<double> simulateMs, drawMs;
+};
+
+// The page lives as long as its tab: the game is never torn down.
+WebGame* gGame = nullptr;
+
+std::string pageQuery() {
+    const char* query = emscripten_run_script_string("location.search");
+    return query ? query : "";
+}
+
+// The canvas's size on the page, in CSS pixels: the page's style letterboxes it.
+void canvasSize(int& width, int& height) {
+    double w = 0.0, h = 0.0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    width = w >= 1.0 ? int(w) : 1080 / 3;
+    height = h >= 1.0 ? int(h) : 1920 / 3;
+}
+
+// A countdown digit on screen: the race is about to start.
+bool showsCountdown(const engine::Runtime& runtime) {
+    if (runtime.activeBuildIndex() <= 0) return false;
+    for (const engine::SceneObject* o : runtime.objects()) {
+        const auto* t = o->activeInHierarchy() ? o->get<engine::TextElement>() : nullptr;
+        if (t && (t->text() == "3" || t->text() == "2" || t->text() == "1")) return true;
+    }
+    return false;
+}
+
+void frame() {
+    WebGame& g = *gGame;
+    double now = emscripten_get_now();
+    double elapsed = g.last > 0.0 ? (now - g.last) / 1000.0 : 0.0;
+    g.last = now;
+    // The ads stand-in has no thread here: its notifications run on this loop.
+    g.session->ads().advance(g.fixedDt > 0.0f ? g.fixedDt : elapsed);
+    if (!g.loop->step(elapsed)) {
+        emscripten_cancel_main_loop();
+        std::printf("crownrun: the game has ended\n");
+        return;
+    }
+    ++g.frames;
+    const render::StepTimes& t = g.loop->lastStepTimes();
+    g.simulateMs.push_back(t.simulate * 1000.0);
+    g.drawMs.push_back(t.draw * 1000.0);
+    if (!g.countdownSeen && showsCountdown(g.session->runtime())) {
+        g.countdownSeen = true;
+        EM_ASM({ performance.mark("crownrun-countdown"); });
+    }
+}
+
+int start() {
+    std::vector<std::string> args = web::queryToArguments(pageQuery());
+    args.insert(args.begin(), "play");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    app::PlayOptions options;
+    if (std::string error = app::parsePlayOptions(int(argv.size()), argv.data(), options);
+        !error.empty()) {
+        std::fprintf(stderr, "crownrun: the page's address: %s; playing without its options\n",
+                     error.c_str());
+        options = {};
+    }
+
+    render::PlaySettings settings;
+    canvasSize(settings.window.width, settings.window.height);
+    settings.fixedDt = options.fixedDt;
+
+    app::SessionSettings session;
+    session.seed = options.seed;
+    if (options.fresh) {
+        session.prefs = app::SessionSettings::Prefs::Fresh;
+    } else {
+        session.prefs = app::SessionSettings::Prefs::File;
+        session.prefsFile = web::storedPreferenceFile();
+    }
+    session.makeUrlOpener = [](engine::Log& log) {
+        return std::make_unique<web::BrowserUrlOpener>(log);
+    };
+    session.ads.manualClock = true;
+    if (options.adsFill) session.ads.fillRate = *options.adsFill;
+    session.ads.screenHeightDp =
+        float(settings.window.height) /
+        render::uiScale({float(settings.window.width), float(settings.window.height)}, 0.0f);
+
+    gGame = new WebGame;
+    WebGame& g = *gGame;
+    g.fixedDt = options.fixedDt;
+    g.session = std::make_unique<app::GameSession>(session);
+    if (auto& problem = g.session->buildListError()) {
+        std::fprintf(stderr, "crownrun: %s\n", problem->text().c_str());
+        return 3;
+    }
+    // Every stored write goes on to IndexedDB at once: a closed tab loses nothing.
+    g.session->preferences().setListener([](const std::string&, int) { web::flushStorage(); });
+
+    engine::Runtime& runtime = g.session->runtime();
+    const int first = options.level.value_or(0);
+    runtime.loadScene(first < g.session->assets().sceneCount() ? first : 0);
+
+    g.loop = std::make_unique<render::PlayLoop>(runtime, std::move(settings));
+    if (options.autopilot != app::PlayOptions::Autopilot::Off) {
+        g.pilot.emplace(runtime,
+                        options.autopilot == app::PlayOptions::Autopilot::Weak
+                            ? game::Autopilot::Skill::Weak
+                            : game::Autopilot::Skill::Strong,
+                        &g.loop->windowInput());
+        g.loop->setInputBackend(&*g.pilot);
+    }
+    std::string error;
+    if (!g.loop->open(error)) {
+        std::fprintf(stderr, "crownrun: %s\n", error.c_str());
+        return 1;
+    }
+    g.loop->begin();
+    // 0 frames per second: the browser's frame callback paces the loop.
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page state for the tests (see PageState.h); the string lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* crown_page_state() {
+    static std::string state;
+    state = gGame && gGame->loop ? web::pageState(gGame->session->runtime(), *gGame->loop,
+                                                  gGame->frames)
+                                 : "{}";
+    return state.c_str();
+}
+
+// The per-frame times since the last call, as JSON arrays of milliseconds.
+EMSCRIPTEN_KEEPALIVE const char* crown_frame_times() {
+    static std::string text;
+    if (!gGame) return "{}";
+    text = nlohmann::json{{"simulate", gGame->simulateMs}, {"draw", gGame->drawMs}}.dump();
+    gGame->simulateMs.clear();
+    gGame->drawMs.clear();
+    return text.c_str();
+}
+
+// The page's tab was hidden (1) or shown again (0).
+EMSCRIPTEN_KEEPALIVE void crown_set_hidden(int hidden) {
+    if (gGame && gGame->loop) gGame->loop->setHidden(hidden != 0);
+}
+}
+
+int main() {
+    return start();
+}

@@ -1,0 +1,38 @@
+// Runs inside the game's script before it starts: stored progress comes back
+// from IndexedDB first, and the page gets its hooks into the game.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/stored');
+  FS.mount(IDBFS, {}, '/stored');
+  addRunDependency('crownrun-stored');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('crownrun: stored progress could not be read: ' + err);
+    removeRunDependency('crownrun-stored');
+  });
+});
+
+// Writes the stored folder to IndexedDB; a write asked for while one is under
+// way runs once that one ends, so the last value always lands.
+(function () {
+  var busy = false, again = false;
+  Module.crownFlushStorage = function flush() {
+    if (busy) { again = true; return; }
+    busy = true;
+    FS.syncfs(false, function (err) {
+      busy = false;
+      if (err) console.warn('crownrun: stored progress could not be written: ' + err);
+      if (again) { again = false; flush(); }
+    });
+  };
+  Module.crownStorageIdle = function () { return !busy && !again; };
+})();
+
+Module.crownState = function () {
+  return JSON.parse(Module.ccall('crown_page_state', 'string', [], []));
+};
+Module.crownFrameTimes = function () {
+  return JSON.parse(Module.ccall('crown_frame_times', 'string', [], []));
+};
+document.addEventListener('visibilitychange', function () {
+  if (Module.calledRun) Module.ccall('crown_set_hidden', null, ['number'], [document.hidden ? 1 : 0]);
+});
