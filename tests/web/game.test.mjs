@@ -1,0 +1,177 @@
+// The browser build played in headless Chromium, as a phone would: the page,
+// the finger, stored progress, the offline copy.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import {
+  canvasBox, countdownShown, launch, openPage, phone, raceStarted, screenshot, serve, state, tap,
+  touch, waitForState,
+} from './harness.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let server;
+before(async () => { server = await serve(); });
+after(async () => { await server?.stop(); });
+
+// Each test gets a browser of its own: a new profile, so no stored progress
+// and no offline copy carries over from another test.
+async function withBrowser(run) {
+  const browser = await launch();
+  try {
+    return await run(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+describe('the page', () => {
+  test('loads letterboxed in portrait and counts down; a hidden tab pauses the game', () =>
+    withBrowser(async (browser) => {
+      const page = await openPage(browser);
+      await page.goto(`${server.url}?level=1&fresh=1&seed=1`);
+      const counting = await waitForState(page, countdownShown, { what: 'the countdown' });
+      assert.equal(counting.sceneName, 'level01');
+
+      // 9:16 across the whole width of a 360 x 640 screen, drawn at its density; no scrolling.
+      const box = await canvasBox(page);
+      assert.deepEqual([box.width, Math.round(box.height)], [360, 640]);
+      const layout = await page.evaluate(() => ({
+        pixels: [Module.canvas.width, Module.canvas.height],
+        scrolls: document.scrollingElement.scrollHeight > innerHeight ||
+                 document.scrollingElement.scrollWidth > innerWidth,
+        touchAction: getComputedStyle(document.body).touchAction,
+        selectable: getComputedStyle(document.body).userSelect,
+      }));
+      assert.deepEqual(layout.pixels, [360 * phone.deviceScaleFactor, 640 * phone.deviceScaleFactor]);
+      assert.equal(layout.scrolls, false);
+      assert.equal(layout.touchAction, 'none');
+      assert.equal(layout.selectable, 'none');
+
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      const hiddenAt = await waitForState(page, (s) => s.paused, { what: 'the pause on hiding' });
+      await sleep(1500);
+      const stillHidden = await state(page);
+      assert.equal(stillHidden.paused, true);
+      assert.deepEqual(stillHidden.texts, hiddenAt.texts, 'the countdown stood still while hidden');
+      await setHidden(false);
+      await waitForState(page, (s) => !s.paused, { what: 'the resume on showing' });
+      await waitForState(page, raceStarted, { what: 'the race after the countdown' });
+    }));
+
+  test('a finger dragged right steers the runner right, dragged up runs it forward', () =>
+    withBrowser(async (browser) => {
+      const page = await openPage(browser);
+      await page.goto(`${server.url}?level=1&fresh=1&seed=1`);
+      await waitForState(page, raceStarted, { what: 'the race' });
+      const start = (await state(page)).player;
+
+      const box = await canvasBox(page);
+      const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
+      await touch(page, 'touchStart', [[cx, cy]]);
+      for (let i = 1; i <= 10; i++) {
+        await touch(page, 'touchMove', [[cx + 8 * i, cy]]);
+        await sleep(30);
+      }
+      await sleep(1200);
+      const right = (await state(page)).player;
+      await touch(page, 'touchEnd', []);
+      assert.ok(right[0] - start[0] > 1, `moved right: x ${start[0]} -> ${right[0]}`);
+
+      await touch(page, 'touchStart', [[cx, cy]]);
+      for (let i = 1; i <= 10; i++) {
+        await touch(page, 'touchMove', [[cx, cy - 8 * i]]);
+        await sleep(30);
+      }
+      await sleep(1200);
+      const forward = (await state(page)).player;
+      await touch(page, 'touchEnd', []);
+      assert.ok(forward[2] - right[2] > 2, `ran forward: z ${right[2]} -> ${forward[2]}`);
+    }));
+});
+
+describe('a whole level', () => {
+  test('the autopilot wins level 1; the continue button and a new tab both lead to level 2', () =>
+    withBrowser(async (browser) => {
+      let page = await openPage(browser);
+      await page.goto(`${server.url}?level=1&seed=1&autopilot=1`);
+      await waitForState(page, (s) => raceStarted(s) && s.player[2] > 15, { what: 'the race under way' });
+      const shot = await screenshot(page, 'web-race.png');
+      assert.ok(shot.colours > 50 && shot.lumaSpread > 80, `a race, not a blank page: ${JSON.stringify(shot)}`);
+
+      const won = await waitForState(page, (s) => s.texts.includes('You won!') &&
+                                                  s.buttons.some((b) => b.label === 'Continue'),
+                                     { timeout: 90000, what: 'the continue panel' });
+      await screenshot(page, 'web-continue.png');
+      const next = won.buttons.find((b) => b.label === 'Continue');
+      const box = await canvasBox(page);
+      await tap(page, box.x + next.x, box.y + next.y);
+      await waitForState(page, (s) => s.scene === 2, { what: 'level 2 after Continue' });
+      await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
+
+      // A closed tab loses nothing: a new one starts where the player got to.
+      await page.close();
+      page = await openPage(browser);
+      await page.goto(`${server.url}?seed=1`);
+      const routed = await waitForState(page, (s) => s.scene > 0, { what: 'the start scene routing' });
+      assert.equal(routed.scene, 2);
+    }));
+});
+
+describe('stored progress', () => {
+  test('an unreadable preference file is set aside and the game starts from the first level', () =>
+    withBrowser(async (browser) => {
+      let page = await openPage(browser);
+      await page.goto(`${server.url}?level=1&seed=1`);
+      await waitForState(page, countdownShown, { what: 'the first start' });
+      await page.evaluate(() => {
+        FS.mkdirTree('/stored/crownrun');
+        FS.writeFile('/stored/crownrun/prefs.json', '{"levelReached": 3,');
+        Module.crownFlushStorage();
+      });
+      await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
+
+      await page.close();
+      page = await openPage(browser);
+      await page.goto(`${server.url}?seed=1`);
+      const routed = await waitForState(page, (s) => s.scene > 0, { what: 'the start scene routing' });
+      assert.equal(routed.scene, 1);
+      const stored = await page.evaluate(() => FS.readdir('/stored/crownrun'));
+      assert.ok(stored.some((name) => name.startsWith('prefs.json.corrupt-')),
+                `the unreadable file kept under a new name: ${stored}`);
+      assert.ok(page.log.some((line) => line.includes('set aside')), 'a warning says so');
+    }));
+});
+
+describe('offline', () => {
+  test('after one visit the game starts with the server gone', async () => {
+    const own = await serve();
+    try {
+      await withBrowser(async (browser) => {
+        const page = await openPage(browser);
+        await page.goto(`${own.url}?level=1&fresh=1&seed=1`);
+        await waitForState(page, countdownShown, { what: 'the first visit' });
+        await page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          const cache = await caches.open((await caches.keys())[0]);
+          // The worker caches the build when it installs; wait until every file is in.
+          for (;;) {
+            const keys = await cache.keys();
+            if (['crownrun.wasm', 'crownrun.data', 'crownrun.js'].every((f) => keys.some((k) => k.url.endsWith(f)))) return;
+            await new Promise((r) => setTimeout(r, 100));
+          }
+        });
+        await own.stop();
+        page.log.length = 0;
+        await page.reload();
+        await waitForState(page, countdownShown, { what: 'the start with no server' });
+      });
+    } finally {
+      await own.stop();
+    }
+  });
+});
