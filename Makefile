@@ -1,7 +1,7 @@
 # The two commands README.md gives a new user, plus the benchmarks.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-tsan bench build-dev build-release build-asan build-tsan format clean
+.PHONY: deps play test test-tsan test-web web web-build bench build-dev build-release build-asan build-tsan format clean
 
 deps:
 	@bash scripts/install-deps
@@ -17,17 +17,31 @@ play: build-release
 
 # The debug suite first, then the same suite under Address- and
 # UndefinedBehaviorSanitizer, then ThreadSanitizer over the tests named
-# "Threaded" (code with a second thread). Each build starts once the suite
-# before it has passed.
+# "Threaded" (code with a second thread), then the browser build in headless
+# Chromium. Each build starts once the suite before it has passed.
 test: build-dev
 	ctest --preset dev
 	$(MAKE) --no-print-directory build-asan
 	ctest --preset asan
 	$(MAKE) --no-print-directory build-tsan
 	ctest --preset tsan
+	$(MAKE) --no-print-directory test-web
 
 test-tsan: build-tsan
 	ctest --preset tsan
+
+# The browser build (build/web), served on the loopback; HOST=0.0.0.0 lets a
+# phone on the same network reach it.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+web-build:
+	@bash scripts/web-build
+
+web: web-build
+	node scripts/web-serve.mjs build/web --host $(HOST) --port $(PORT)
+
+test-web: web-build
+	@bash scripts/web-test
 
 bench: build-release
 	./build/release/bench/crown_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -32,8 +32,12 @@ const server = createServer(async (req, res) => {
   try {
     const body = await readFile(file);
     // no-cache: the browser asks again each time, so a rebuilt game shows at once.
+    // Cross-origin isolation (the page loads nothing from elsewhere) gives the
+    // game's clock its fine resolution, for the frame times it reports.
     res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-                         'Cache-Control': 'no-cache' });
+                         'Cache-Control': 'no-cache',
+                         'Cross-Origin-Opener-Policy': 'same-origin',
+                         'Cross-Origin-Embedder-Policy': 'require-corp' });
     res.end(req.method === 'HEAD' ? undefined : body);
   } catch {
     res.writeHead(404).end();

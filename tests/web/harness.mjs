@@ -2,7 +2,7 @@
 // project's own server, Debian's Chromium started headless with WebGL 2 on
 // SwiftShader, a phone-sized page, and waits on the game's page state.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -110,7 +110,8 @@ export const canvasBox = (page) => page.evaluate(() => {
 export async function screenshot(page, name) {
   mkdirSync(shotDir, { recursive: true });
   const file = join(shotDir, name);
-  const data = await page.screenshot({ path: file, encoding: 'base64' });
+  const data = await page.screenshot({ encoding: 'base64' });
+  writeFileSync(file, Buffer.from(data, 'base64'));
   const stats = await page.evaluate(async (src) => {
     const img = new Image();
     img.src = src;
