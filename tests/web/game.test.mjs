@@ -94,6 +94,21 @@ describe('the page', () => {
     }));
 });
 
+describe('the keyboard', () => {
+  test('Space jumps, as in the window', () =>
+    withBrowser(async (browser) => {
+      const page = await openPage(browser);
+      await page.goto(`${server.url}?level=1&fresh=1&seed=1`);
+      await waitForState(page, raceStarted, { what: 'the race' });
+      const ground = (await state(page)).player[1];
+      await page.keyboard.down('Space');
+      const top = await waitForState(page, (s) => s.player[1] > ground + 0.3,
+                                     { timeout: 5000, what: 'the jump' });
+      await page.keyboard.up('Space');
+      assert.ok(top.player[1] > ground + 0.3);
+    }));
+});
+
 describe('a whole level', () => {
   test('the autopilot wins level 1; the continue button and a new tab both lead to level 2', () =>
     withBrowser(async (browser) => {
@@ -119,6 +134,24 @@ describe('a whole level', () => {
       await page.goto(`${server.url}?seed=1`);
       const routed = await waitForState(page, (s) => s.scene > 0, { what: 'the start scene routing' });
       assert.equal(routed.scene, 2);
+    }));
+});
+
+describe('the last level', () => {
+  test('its rate-us button opens the store page in a new tab', () =>
+    withBrowser(async (browser) => {
+      const page = await openPage(browser);
+      await page.goto(`${server.url}?level=11&fresh=1&seed=1&autopilot=1`);
+      const won = await waitForState(page, (s) => s.buttons.some((b) => b.label === 'Rate us'),
+                                     { timeout: 150000, what: 'the rate-us panel' });
+      const button = won.buttons.find((b) => b.label === 'Rate us');
+      const box = await canvasBox(page);
+      const opened = browser.waitForTarget((t) => t.url().startsWith('https://play.google.com/store/apps/'),
+                                           { timeout: 10000 });
+      await tap(page, box.x + button.x, box.y + button.y);
+      const tab = await opened;
+      assert.equal(tab.url(), 'https://play.google.com/store/apps/details?id=com.crownrun.game');
+      assert.ok(page.log.some((l) => l.includes('in a new tab')), 'the game logged where it went');
     }));
 });
 
