@@ -182,6 +182,22 @@ EMSCRIPTEN_KEEPALIVE const char* crown_frame_times() {
     return text.c_str();
 }
 
+// Runs `count` frames of `dt` back to back, with nothing drawn, and returns
+// each one's time as a JSON array of milliseconds: the simulation alone, as
+// the native frame benchmark measures it.
+EMSCRIPTEN_KEEPALIVE const char* crown_time_frames(int count, float dt) {
+    static std::string text;
+    if (!gGame) return "[]";
+    std::vector<double> ms;
+    for (int i = 0; i < count; ++i) {
+        double started = emscripten_get_now();
+        gGame->session->runtime().frame(dt);
+        ms.push_back(emscripten_get_now() - started);
+    }
+    text = nlohmann::json(ms).dump();
+    return text.c_str();
+}
+
 // The page's tab was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void crown_set_hidden(int hidden) {
     if (gGame && gGame->loop) gGame->loop->setHidden(hidden != 0);

@@ -55,6 +55,20 @@ try {
     await browser.close();
   }
   console.log(`race frames: ${simulate.length}`);
+
+  // The simulation alone, as levelFrame runs it natively: frames of 1/60 s back
+  // to back from the start of the race, nothing drawn in between.
+  const alone = [];
+  for (let i = 0; i < runs; i++) {
+    const browser = await launch();
+    const page = await openPage(browser);
+    await page.goto(`${server.url}?level=1&fresh=1&seed=1&autopilot=1&fixed-dt=0.016667`);
+    await waitForState(page, raceStarted, { what: 'the race' });
+    alone.push(...await page.evaluate(() => Module.crownTimeFrames(600, 1 / 60)));
+    await browser.close();
+  }
+  console.log(`simulation alone, ${alone.length} frames back to back, ms: median ${median(alone).toFixed(3)}, ` +
+              `mean ${mean(alone).toFixed(3)}`);
   console.log(`simulation per frame, ms: median ${median(simulate).toFixed(3)}, mean ${mean(simulate).toFixed(3)}`);
   console.log(`draw per frame (issuing GL, SwiftShader runs in the GPU process), ms: median ${median(draw).toFixed(3)}, ` +
               `mean ${mean(draw).toFixed(3)}`);

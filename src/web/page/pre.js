@@ -33,6 +33,9 @@ Module.crownState = function () {
 Module.crownFrameTimes = function () {
   return JSON.parse(Module.ccall('crown_frame_times', 'string', [], []));
 };
+Module.crownTimeFrames = function (count, dt) {
+  return JSON.parse(Module.ccall('crown_time_frames', 'string', ['number', 'number'], [count, dt]));
+};
 document.addEventListener('visibilitychange', function () {
   if (Module.calledRun) Module.ccall('crown_set_hidden', null, ['number'], [document.hidden ? 1 : 0]);
 });
