@@ -166,9 +166,9 @@ extern "C" {
 // The page state for the tests (see PageState.h); the string lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* crown_page_state() {
     static std::string state;
-    state = gGame && gGame->loop ? web::pageState(gGame->session->runtime(), *gGame->loop,
-                                                  gGame->frames)
-                                 : "{}";
+    state = gGame && gGame->loop
+                ? web::pageState(gGame->session->runtime(), *gGame->loop, gGame->frames)
+                : "{}";
     return state.c_str();
 }
 
@@ -196,6 +196,12 @@ EMSCRIPTEN_KEEPALIVE const char* crown_time_frames(int count, float dt) {
     }
     text = nlohmann::json(ms).dump();
     return text.c_str();
+}
+
+// Loads the scene with that build index at the start of the next frame.
+EMSCRIPTEN_KEEPALIVE void crown_load_scene(int buildIndex) {
+    if (gGame && buildIndex >= 0 && buildIndex < gGame->session->assets().sceneCount())
+        gGame->session->runtime().loadScene(buildIndex);
 }
 
 // The page's tab was hidden (1) or shown again (0).

@@ -13,6 +13,18 @@ let server;
 before(async () => { server = await serve(); });
 after(async () => { await server?.stop(); });
 
+// Waits for the stored progress to reach IndexedDB, closes the tab and opens
+// the game in a new one with no level given: resolves to the new tab and the
+// level the start scene routed it to.
+async function reopen(browser, page) {
+  await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
+  await page.close();
+  const fresh = await openPage(browser);
+  await fresh.goto(`${server.url}?seed=1`);
+  const routed = await waitForState(fresh, (s) => s.scene > 0, { what: 'the start scene routing' });
+  return { page: fresh, level: routed.scene };
+}
+
 // Each test gets a browser of its own: a new profile, so no stored progress
 // and no offline copy carries over from another test.
 async function withBrowser(run) {
@@ -112,7 +124,7 @@ describe('the keyboard', () => {
 describe('a whole level', () => {
   test('the autopilot wins level 1; the continue button and a new tab both lead to level 2', () =>
     withBrowser(async (browser) => {
-      let page = await openPage(browser);
+      const page = await openPage(browser);
       await page.goto(`${server.url}?level=1&seed=1&autopilot=1`);
       await waitForState(page, (s) => raceStarted(s) && s.player[2] > 15, { what: 'the race under way' });
       const shot = await screenshot(page, 'web-race.png');
@@ -126,14 +138,10 @@ describe('a whole level', () => {
       const box = await canvasBox(page);
       await tap(page, box.x + next.x, box.y + next.y);
       await waitForState(page, (s) => s.scene === 2, { what: 'level 2 after Continue' });
-      await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
 
       // A closed tab loses nothing: a new one starts where the player got to.
-      await page.close();
-      page = await openPage(browser);
-      await page.goto(`${server.url}?seed=1`);
-      const routed = await waitForState(page, (s) => s.scene > 0, { what: 'the start scene routing' });
-      assert.equal(routed.scene, 2);
+      const { level } = await reopen(browser, page);
+      assert.equal(level, 2);
     }));
 });
 
@@ -158,21 +166,17 @@ describe('the last level', () => {
 describe('stored progress', () => {
   test('an unreadable preference file is set aside and the game starts from the first level', () =>
     withBrowser(async (browser) => {
-      let page = await openPage(browser);
-      await page.goto(`${server.url}?level=1&seed=1`);
-      await waitForState(page, countdownShown, { what: 'the first start' });
-      await page.evaluate(() => {
+      const first = await openPage(browser);
+      await first.goto(`${server.url}?level=1&seed=1`);
+      await waitForState(first, countdownShown, { what: 'the first start' });
+      await first.evaluate(() => {
         FS.mkdirTree('/stored/crownrun');
         FS.writeFile('/stored/crownrun/prefs.json', '{"levelReached": 3,');
         Module.crownFlushStorage();
       });
-      await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
 
-      await page.close();
-      page = await openPage(browser);
-      await page.goto(`${server.url}?seed=1`);
-      const routed = await waitForState(page, (s) => s.scene > 0, { what: 'the start scene routing' });
-      assert.equal(routed.scene, 1);
+      const { page, level } = await reopen(browser, first);
+      assert.equal(level, 1);
       const stored = await page.evaluate(() => FS.readdir('/stored/crownrun'));
       assert.ok(stored.some((name) => name.startsWith('prefs.json.corrupt-')),
                 `the unreadable file kept under a new name: ${stored}`);

@@ -5,7 +5,8 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { countdownShown, launch, openPage, raceStarted, serve, siteDir, waitForState } from './harness.mjs';
+import assert from 'node:assert/strict';
+import { countdownShown, launch, openPage, raceStarted, serve, siteDir, state, waitForState } from './harness.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const median = (xs) => {
@@ -26,16 +27,28 @@ for (const f of ['crownrun.wasm', 'crownrun.js', 'crownrun.data']) {
 console.log(`download: ${mb(plain)} MB, gzip -9 ${mb(packed)} MB`);
 
 const server = await serve();
+
+// Runs `measure(page)` on a new browser profile at the page with this query.
+async function onNewProfile(query, measure) {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser);
+    await page.goto(`${server.url}?${query}`);
+    return await measure(page);
+  } finally {
+    await browser.close();
+  }
+}
+
+const race = 'level=1&fresh=1&seed=1&autopilot=1&fixed-dt=0.016667';
 try {
   // A first visit each time: a new browser profile, nothing cached.
   const firstCountdown = [];
   for (let i = 0; i < runs; i++) {
-    const browser = await launch();
-    const page = await openPage(browser);
-    await page.goto(`${server.url}?level=1&fresh=1&seed=1`);
-    await waitForState(page, countdownShown, { what: 'the countdown' });
-    firstCountdown.push(await page.evaluate(() => performance.getEntriesByName('crownrun-countdown')[0].startTime));
-    await browser.close();
+    firstCountdown.push(await onNewProfile('level=1&fresh=1&seed=1', async (page) => {
+      await waitForState(page, countdownShown, { what: 'the countdown' });
+      return page.evaluate(() => performance.getEntriesByName('crownrun-countdown')[0].startTime);
+    }));
   }
   console.log(`navigation to first countdown frame, ms: median ${median(firstCountdown).toFixed(0)} ` +
               `(runs: ${firstCountdown.map((t) => t.toFixed(0)).join(' ')})`);
@@ -43,32 +56,41 @@ try {
   // Race frames of level 1 under the autopilot, each stepping 1/60 s of game time as levelFrame does.
   const simulate = [], draw = [];
   for (let i = 0; i < runs; i++) {
-    const browser = await launch();
-    const page = await openPage(browser);
-    await page.goto(`${server.url}?level=1&fresh=1&seed=1&autopilot=1&fixed-dt=0.016667`);
-    await waitForState(page, raceStarted, { what: 'the race' });
-    await page.evaluate(() => Module.crownFrameTimes());  // drop the load and the countdown
-    await waitForState(page, (s) => s.texts.includes('You won!'), { timeout: 120000, what: 'the win' });
-    const t = await page.evaluate(() => Module.crownFrameTimes());
-    simulate.push(...t.simulate);
-    draw.push(...t.draw);
-    await browser.close();
+    await onNewProfile(race, async (page) => {
+      await waitForState(page, raceStarted, { what: 'the race' });
+      await page.evaluate(() => Module.crownFrameTimes());  // drop the load and the countdown
+      await waitForState(page, (s) => s.texts.includes('You won!'), { timeout: 120000, what: 'the win' });
+      const t = await page.evaluate(() => Module.crownFrameTimes());
+      simulate.push(...t.simulate);
+      draw.push(...t.draw);
+    });
   }
   console.log(`race frames: ${simulate.length}`);
 
   // The simulation alone, as levelFrame runs it natively: frames of 1/60 s back
-  // to back from the start of the race, nothing drawn in between.
-  const alone = [];
+  // to back, nothing drawn in between, of a race under way. The first race
+  // gives the browser's compiler time to finish; then the level starts again,
+  // its countdown runs untimed, and the next 450 frames (7.5 s of the race)
+  // are timed. Each run's mean per frame is what the native benchmark reports.
+  const alone = [], runMeans = [];
   for (let i = 0; i < runs; i++) {
-    const browser = await launch();
-    const page = await openPage(browser);
-    await page.goto(`${server.url}?level=1&fresh=1&seed=1&autopilot=1&fixed-dt=0.016667`);
-    await waitForState(page, raceStarted, { what: 'the race' });
-    alone.push(...await page.evaluate(() => Module.crownTimeFrames(600, 1 / 60)));
-    await browser.close();
+    await onNewProfile(race, async (page) => {
+      await waitForState(page, raceStarted, { what: 'the race' });
+      const timed = await page.evaluate(() => {
+        Module.crownTimeFrames(600, 1 / 60);
+        Module.crownLoadScene(1);
+        Module.crownTimeFrames(250, 1 / 60);
+        return Module.crownTimeFrames(450, 1 / 60);
+      });
+      const after = await state(page);
+      assert(raceStarted(after) && !after.texts.includes('You won!'), 'the timed frames were a race under way');
+      alone.push(...timed);
+      runMeans.push(mean(timed));
+    });
   }
-  console.log(`simulation alone, ${alone.length} frames back to back, ms: median ${median(alone).toFixed(3)}, ` +
-              `mean ${mean(alone).toFixed(3)}`);
+  console.log(`simulation alone, 450 race frames back to back after a warm-up race, ms per frame: ` +
+              `median of the run means ${median(runMeans).toFixed(3)} ` +
+              `(runs: ${runMeans.map((m) => m.toFixed(3)).join(' ')}), median frame ${median(alone).toFixed(3)}`);
   console.log(`simulation per frame, ms: median ${median(simulate).toFixed(3)}, mean ${mean(simulate).toFixed(3)}`);
   console.log(`draw per frame (issuing GL, SwiftShader runs in the GPU process), ms: median ${median(draw).toFixed(3)}, ` +
               `mean ${mean(draw).toFixed(3)}`);

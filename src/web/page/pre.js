@@ -36,6 +36,9 @@ Module.crownFrameTimes = function () {
 Module.crownTimeFrames = function (count, dt) {
   return JSON.parse(Module.ccall('crown_time_frames', 'string', ['number', 'number'], [count, dt]));
 };
+Module.crownLoadScene = function (buildIndex) {
+  Module.ccall('crown_load_scene', null, ['number'], [buildIndex]);
+};
 document.addEventListener('visibilitychange', function () {
   if (Module.calledRun) Module.ccall('crown_set_hidden', null, ['number'], [document.hidden ? 1 : 0]);
 });
