@@ -135,8 +135,10 @@ private:
         Component* component;
         std::weak_ptr<SceneObject> object;
         std::string operation;
-        double nextAt;
+        double firstAt;
         double rate;
+        std::uint64_t calls = 0;  // the next call is due at firstAt + calls * rate
+        double nextAt() const { return firstAt + static_cast<double>(calls) * rate; }
     };
 
     void componentAttached(Component& component);
