@@ -56,6 +56,8 @@ Runtime::~Runtime() {
     for (auto& object : std::vector(objects_))
         if (!object->destroyed() && !object->parent()) destroyImmediate(*object);
     objects_.clear();
+    // What the objects left behind may still write to the log it was given.
+    keptUntilEnd_.clear();
 }
 
 void Runtime::callRunning(void (Component::*entry)()) {
