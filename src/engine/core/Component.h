@@ -43,7 +43,7 @@ public:
     // Calls the operation of this component's type by name after `delay`, then
     // every `rate` seconds of game time while the component lives, also while
     // its object is inactive. A rate at or below kMinRepeatRate is refused with
-    // a warning: the calls due in one frame would never end.
+    // a warning: so many calls would fall due in each frame that it never ends.
     void invokeRepeating(std::string_view operation, float delay, float rate);
     static constexpr float kMinRepeatRate = 0.00001f;
 

@@ -56,7 +56,8 @@ Runtime::~Runtime() {
     for (auto& object : std::vector(objects_))
         if (!object->destroyed() && !object->parent()) destroyImmediate(*object);
     objects_.clear();
-    // What the objects left behind may still write to the log it was given.
+    // What destroyed components left running may write to the log: it goes
+    // before the services do.
     keptUntilEnd_.clear();
 }
 
