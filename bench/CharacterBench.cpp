@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/StandardSystems.h"
-#include "engine/assets/Registry.h"
 #include "engine/assets/AssetLibrary.h"
+#include "engine/assets/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
