@@ -16,7 +16,8 @@ TEST(GameSession, AnimatorsReadControllersFromTheSessionsAssets) {
     const fs::path dir = fs::temp_directory_path() / ("crown-assets-" + std::to_string(::getpid()));
     fs::create_directories(dir / "controllers");
     std::ofstream(dir / "controllers" / "humanoid.json") << R"({"parameters": [],
-        "layers": [{"name": "Base", "states": [{"name": "Standing", "motion": "idle"}]}]})";
+        "clips": [{"name": "still", "cycle": 1, "keys": [{}]}],
+        "layers": [{"name": "Base", "states": [{"name": "Standing", "clip": "still"}]}]})";
     const fs::path before = engine::AnimatorController::assetDirectory();
     {
         app::SessionSettings settings;
