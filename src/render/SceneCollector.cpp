@@ -165,7 +165,7 @@ void SceneCollector::addCollider(const Collider& collider, DrawList& out) {
         if (drawnByPuppet_.contains(&o) ||
             std::find(drawnByPose_.begin(), drawnByPose_.end(), &o) != drawnByPose_.end())
             return;
-        addShape(collider, it->second, {}, out);
+        addShape(collider, it->second, {}, out, /*jointed=*/true);
         return;
     }
     if (collider.isTrigger()) {
@@ -192,8 +192,8 @@ void SceneCollector::addCollider(const Collider& collider, DrawList& out) {
     addShape(collider, ball ? palette::kBall : palette::kObstacle, {}, out);
 }
 
-void SceneCollector::addShape(const Collider& collider, Vec4 colour, Surface surface,
-                              DrawList& out) const {
+void SceneCollector::addShape(const Collider& collider, Vec4 colour, Surface surface, DrawList& out,
+                              bool jointed) const {
     const Mat4 base = shapeBase(collider);
     if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         out.add(Primitive::Box, scaled(base, box->size()), colour, surface);
@@ -201,7 +201,9 @@ void SceneCollector::addShape(const Collider& collider, Vec4 colour, Surface sur
         out.add(Primitive::Sphere, scaled(base, Vec3(sphere->radius())), colour, surface);
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
         float r = capsule->radius();
-        float half = std::max(0.5f * capsule->height() - r, 0.0f);
+        // A body part's rounded ends are centred on its joints, so that limbs
+        // meet in a round knee or elbow rather than two tips touching.
+        float half = std::max(0.5f * capsule->height() - (jointed ? 0.0f : r), 0.0f);
         out.add(Primitive::Cylinder, scaled(base, Vec3(r, 2.0f * half, r)), colour, surface);
         for (float end : {half, -half})
             out.add(Primitive::Sphere, scaled(glm::translate(base, Vec3(0, end, 0)), Vec3(r)),

@@ -50,7 +50,7 @@ private:
     void findRunners(const std::vector<engine::SceneObject*>& objects);
     void addCollider(const engine::Collider& collider, DrawList& out);
     void addShape(const engine::Collider& collider, engine::Vec4 colour, Surface surface,
-                  DrawList& out) const;
+                  DrawList& out, bool jointed = false) const;
     void addFloorStrip(const engine::Collider& collider, engine::Vec4 colour, float thickness,
                        DrawList& out) const;
     void addFinish(const engine::Collider& collider, DrawList& out) const;
