@@ -119,6 +119,7 @@ HumanoidClip readClip(const Json& j, const std::string& where) {
     if (j.contains("lean")) clip.lean = number(j["lean"], at(where, "lean"), -90.0f, 90.0f);
     const Json& keys = list(member(j, where, "keys"), at(where, "keys"));
     if (keys.empty()) fail(at(where, "keys"), "a clip needs at least one key");
+    std::vector<LocalPose> poses;
     for (size_t k = 0; k < keys.size(); ++k) {
         const std::string kw = at(where, "keys", k);
         onlyKeys(keys[k], kw, {"hips", "bones"});
@@ -136,8 +137,9 @@ HumanoidClip readClip(const Json& j, const std::string& where) {
                 pose[*bone] = eulerDegrees(vector3(it.value(), bw, 360.0f));
             }
         }
-        clip.keys.push_back(pose);
+        poses.push_back(pose);
     }
+    clip.setKeys(std::move(poses));
     return clip;
 }
 

@@ -18,13 +18,15 @@ float kneeDegrees(const LocalPose& p) {
 }
 
 TEST(HumanoidClip, PassesThroughItsKeysAndLoopsSmoothly) {
-    HumanoidClip clip;
+    std::vector<LocalPose> keys;
     for (float knee : {0.0f, 40.0f, 80.0f, 40.0f}) {
         LocalPose key;
         key[Bone::LowerLegL] = aboutX(knee);
         key.hips.y += knee / 800.0f;
-        clip.keys.push_back(key);
+        keys.push_back(key);
     }
+    HumanoidClip clip;
+    clip.setKeys(keys);
     LocalPose p;
     for (float phase : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.5f, -0.5f}) {
         clip.sample(phase, p);
