@@ -347,10 +347,18 @@ void SceneCollector::addCrown(const SceneObject& crown, DrawList& out) const {
                 scaled(glm::translate(base, rim + Vec3(0, 0.55f * head, 0)), Vec3(0.25f * head)),
                 palette::kCrownJewel);
     }
-    // The glow takes in the head below the band: the leader's head shines gold.
+    // The glow: a soft gold disc facing the camera, a little in front of the
+    // head, so the head and the crown shine through it and a halo rings them.
     const Vec3 centre = Vec3(base * Vec4(0, 0.3f * height, 0, 1));
-    out.add(Primitive::Sphere, scaled(glm::translate(Mat4(1.0f), centre), Vec3(2.6f * head * far)),
-            palette::kCrownGlow);
+    const Vec3 toCamera = cameraPosition_ - centre;
+    const float range = glm::length(toCamera);
+    if (range > 1e-3f) {
+        const Vec3 facing = toCamera / range;
+        const Mat4 glow = glm::translate(Mat4(1.0f), centre + facing * (1.2f * head * far)) *
+                          glm::mat4_cast(glm::rotation(Vec3(0, 1, 0), facing));
+        out.add(Primitive::Disc, scaled(glow, Vec3(3.2f * head * far)), palette::kCrownGlow,
+                {0.0f, 1.0f, 1.0f, 0.0f});
+    }
 }
 
 // A dark disc on whatever lies below, smaller and fainter the higher the caster flies.

@@ -37,7 +37,7 @@ inline constexpr engine::Vec4 kBanner{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Vec4 kWater{0.1f, 0.35f, 0.8f, 0.85f};
 inline constexpr engine::Vec4 kCrown{1.0f, 0.8f, 0.15f, 1.0f};
 inline constexpr engine::Vec4 kCrownJewel{0.85f, 0.1f, 0.2f, 1.0f};
-inline constexpr engine::Vec4 kCrownGlow{1.0f, 0.72f, 0.05f, 0.45f};
+inline constexpr engine::Vec4 kCrownGlow{1.0f, 0.72f, 0.05f, 0.6f};
 inline constexpr engine::Vec4 kShadow{0.0f, 0.0f, 0.0f, 0.45f};
 }  // namespace palette
 
