@@ -227,15 +227,15 @@ void Animator::advance(float dt) {
         }
         const ControllerState& cur = layer.states[static_cast<size_t>(run.current)];
         const ClipMix mix = c.mix(cur, s.values);
-        run.time += step * cur.speed / c.cycleSeconds(cur, mix);
-        float speed = c.rootSpeed(cur, mix) * cur.speed;
+        run.time += step * cur.speed / c.cycleSeconds(mix);
+        float speed = c.rootSpeed(mix) * cur.speed;
         if (run.previous >= 0) {
             const ControllerState& prev = layer.states[static_cast<size_t>(run.previous)];
             const ClipMix prevMix = c.mix(prev, s.values);
-            run.previousTime += step * prev.speed / c.cycleSeconds(prev, prevMix);
+            run.previousTime += step * prev.speed / c.cycleSeconds(prevMix);
             run.fade += step;
             const float share = run.currentShare();
-            speed = speed * share + c.rootSpeed(prev, prevMix) * prev.speed * (1.0f - share);
+            speed = speed * share + c.rootSpeed(prevMix) * prev.speed * (1.0f - share);
             if (run.fade >= run.fadeDuration) run.previous = -1;
         }
         if (li == 0) rootSpeed0 = speed;

@@ -194,14 +194,14 @@ ClipMix AnimatorController::mix(const ControllerState& state,
     return m;
 }
 
-float AnimatorController::cycleSeconds(const ControllerState&, const ClipMix& m) const {
+float AnimatorController::cycleSeconds(const ClipMix& m) const {
     float rate = 0.0f;
     for (int i = 0; i < m.count; ++i)
         rate += m.weight[i] / clips_[static_cast<size_t>(m.clip[i])].cycle;
     return 1.0f / rate;
 }
 
-float AnimatorController::rootSpeed(const ControllerState&, const ClipMix& m) const {
+float AnimatorController::rootSpeed(const ClipMix& m) const {
     float speed = 0.0f;
     for (int i = 0; i < m.count; ++i)
         speed += m.weight[i] * clips_[static_cast<size_t>(m.clip[i])].rootSpeed;

@@ -97,9 +97,9 @@ public:
     ClipMix mix(const ControllerState& state, const std::vector<float>& values) const;
     // Seconds per cycle: the clips' stride rates blended, so a half-way blend
     // between a 3 s and a 0.7 s cycle steps at the mean of their rates.
-    float cycleSeconds(const ControllerState& state, const ClipMix& mix) const;
+    float cycleSeconds(const ClipMix& mix) const;
     // m/s along the facing at playback speed 1, the clips' speeds blended.
-    float rootSpeed(const ControllerState& state, const ClipMix& mix) const;
+    float rootSpeed(const ClipMix& mix) const;
     // The state's pose at `phase` of its cycle; `scratch` is working space.
     void sample(const ControllerState& state, const ClipMix& mix, float phase,
                 const std::vector<float>& values, LocalPose& out, LocalPose& scratch) const;

@@ -106,8 +106,8 @@ TEST(AnimatorController, ABlendLineMixesNeighboursAndBlendsRatesAndSpeeds) {
             EXPECT_EQ(m.clip[1], k.second) << "F " << k.f;
             EXPECT_NEAR(m.weight[1], k.share, 1e-6f) << "F " << k.f;
         }
-        EXPECT_NEAR(c.cycleSeconds(state, m), k.cycle, 1e-5f) << "F " << k.f;
-        EXPECT_NEAR(c.rootSpeed(state, m), k.speed, 1e-5f) << "F " << k.f;
+        EXPECT_NEAR(c.cycleSeconds(m), k.cycle, 1e-5f) << "F " << k.f;
+        EXPECT_NEAR(c.rootSpeed(m), k.speed, 1e-5f) << "F " << k.f;
     }
 }
 
