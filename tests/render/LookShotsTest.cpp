@@ -15,11 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/puppet/PuppetController.h"
 #include "game/race/CrownMover.h"
-#include "render/FrameRenderer.h"
-#include "render/PngImage.h"
-#include "render/Screenshot.h"
-#include "render/Window.h"
-#include "render/XvfbDisplay.h"
+#include "render/RenderWindowTest.h"
 #include "support/TestWorld.h"
 
 namespace crown::render {
@@ -31,41 +27,15 @@ using engine::Vec3;
 using test::PngImage;
 using test::Rgba;
 
-class LookShots : public ::testing::Test {
+class LookShots : public RenderWindowTest {
 protected:
-    void SetUp() override {
-        if (const char* why = test::windowTestsUnavailable()) GTEST_SKIP() << why;
-        if (!display_.available()) GTEST_SKIP() << display_.reason();
-        WindowSettings settings;
-        settings.width = 960;
-        settings.height = 540;
-        settings.vsync = false;
-        std::string error;
-        window_ = Window::open(settings, error);
-        if (!window_) GTEST_SKIP() << "no OpenGL ES 3.0 window here: " << error;
-        renderer_ = std::make_unique<FrameRenderer>(*window_);
-        ASSERT_TRUE(renderer_->init(error)) << error;
-    }
-    void TearDown() override {
-        renderer_.reset();
-        window_.reset();
-    }
-
     PngImage shoot(test::TestWorld& world, const std::string& name) {
         renderer_->render(world.runtime, Overlays{});
         const char* dir = std::getenv("CROWN_SHOTS_DIR");
-        const std::string path = (dir && *dir ? std::filesystem::path(dir)
-                                              : std::filesystem::path(::testing::TempDir())) /
-                                 (name + ".png");
-        engine::Vec2 pixels = window_->drawableSize();
-        std::string error;
-        EXPECT_TRUE(saveScreenshot(path, int(pixels.x), int(pixels.y), error)) << error;
-        return PngImage::read(path);
+        const std::filesystem::path folder =
+            dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir());
+        return saveShot(folder / (name + ".png"));
     }
-
-    test::XvfbDisplay display_;
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<FrameRenderer> renderer_;
 };
 
 // A floor, and a runner drawn as the game draws one: a puppet pinned to an
