@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/PreferencesText.h"
+
 namespace crown::engine {
 
 class Log;
@@ -43,10 +45,14 @@ private:
     std::map<std::string, int, std::less<>> values_;
 };
 
-// A JSON object of integers. Every write goes to a temporary file that is
-// synced and renamed over the old one, so a crash leaves the old or the new
-// file, never half of one. A file that cannot be read is set aside under a new
-// name with a warning; an unwritable directory keeps the value in memory.
+// The preference text (see PreferencesText.h) in a file, read on first use.
+// Every write goes to a new temporary file beside the target, created
+// exclusively, synced and renamed over it, so a crash or a second writer
+// leaves the old or the new file, never half of one. A symlinked file is
+// written through to its target. Bytes that are not a JSON object are set aside
+// under a new name with a warning; a file that exists but cannot be read is
+// never replaced: its values stay in memory for the run. An unwritable
+// directory keeps the values in memory too.
 class FilePreferences : public Preferences {
 public:
     FilePreferences(std::filesystem::path file, Log& log);
@@ -62,13 +68,18 @@ protected:
     void store(const std::string& key, int value) override;
 
 private:
-    void read();
-    bool writeFile();
+    // Reading waits for the first look-up, so its warnings reach whatever
+    // listens to the log by then (the sim trace), not only standard error.
+    const PreferencesDocument& document() const;
+    void read() const;
+    void setAside(const std::string& problem) const;
+    bool writeFile() const;
 
     std::filesystem::path file_;
     Log& log_;
-    std::map<std::string, int, std::less<>> values_;
-    bool unsaved_ = false;  // the last write failed
+    mutable std::optional<PreferencesDocument> document_;
+    mutable bool keepFile_ = false;  // the file could not be read or set aside: never replace it
+    bool unsaved_ = false;           // the last write failed
 };
 
 }  // namespace crown::engine
