@@ -146,6 +146,28 @@ TEST_F(SimCommand, TheSameArgumentsAndSeedGiveTheSameBytes) {
     EXPECT_NE(first.find("\"frame\":30,\"type\":\"end\""), std::string::npos);
 }
 
+TEST_F(SimCommand, APreferenceFileSetAsideIsReportedInTheTraceBeforeTheNextWrite) {
+    const auto prefs = assets.write("prefs.json", "not json");
+    ASSERT_EQ(sim({"--assets", assets.dir().string(), "--prefs", prefs.string(), "--frames", "3",
+                   "--dt", "0.025", "--trace", (assets.dir() / "trace.jsonl").string()}),
+              0);
+    std::istringstream trace(assets.read("trace.jsonl"));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(trace, line);) {
+        auto record = Json::parse(line);
+        std::string event =
+            std::to_string(record["frame"].get<int>()) + " " + record["type"].get<std::string>();
+        if (record.value("level", "") == "warning")
+            event += record["text"].get<std::string>().find("set aside") != std::string::npos
+                         ? " set aside"
+                         : " other warning";
+        events.push_back(event);
+    }
+    const std::vector<std::string> expected{"1 scene",         "1 log",  "1 log", "2 active",
+                                            "2 log set aside", "2 pref", "3 end"};
+    EXPECT_EQ(events, expected);
+}
+
 TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
     const std::string dir = assets.dir().string();
     struct Case {
