@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/services/Log.h"
+#include "engine/services/PreferencesText.h"
 
 namespace crown::engine {
 
@@ -92,6 +93,8 @@ std::optional<int> MemoryPreferences::find(std::string_view key) const {
 FilePreferences::FilePreferences(std::filesystem::path file, Log& log)
     : file_(std::move(file)), log_(log) {}
 
+FilePreferences::~FilePreferences() = default;
+
 std::filesystem::path FilePreferences::defaultFile() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::filesystem::path base;
@@ -118,7 +121,7 @@ const PreferencesDocument& FilePreferences::document() const {
 }
 
 void FilePreferences::read() const {
-    document_.emplace();
+    document_ = std::make_unique<PreferencesDocument>();
     const std::string name = "preferences file " + file_.string();
     std::string text, problem;
     switch (readWholeFile(file_, text, problem)) {
@@ -134,7 +137,7 @@ void FilePreferences::read() const {
     }
     std::vector<std::string> ignored;
     if (auto parsed = parsePreferences(text, &ignored)) {
-        document_ = std::move(*parsed);
+        *document_ = std::move(*parsed);
         for (auto& line : ignored) log_.warning(name + ": " + line);
     } else {
         setAside("is not a JSON object of preferences");

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/services/PreferencesText.h"
-
 namespace crown::engine {
 
 class Log;
+struct PreferencesDocument;
 
 class Preferences {
 public:
@@ -56,6 +56,7 @@ private:
 class FilePreferences : public Preferences {
 public:
     FilePreferences(std::filesystem::path file, Log& log);
+    ~FilePreferences() override;
     std::optional<int> find(std::string_view key) const override;
     const std::filesystem::path& file() const { return file_; }
 
@@ -77,7 +78,7 @@ private:
 
     std::filesystem::path file_;
     Log& log_;
-    mutable std::optional<PreferencesDocument> document_;
+    mutable std::unique_ptr<PreferencesDocument> document_;  // once read
     mutable bool keepFile_ = false;  // the file could not be read or set aside: never replace it
     bool unsaved_ = false;           // the last write failed
 };
