@@ -57,7 +57,6 @@ public:
 
 private:
     std::unique_ptr<TemporaryDirectory> freshDir_;  // --fresh: goes last, after the preferences
-    std::filesystem::path previousAnimatorAssets_;  // restored when the session ends
     engine::Log log_;
     engine::Random random_;
     std::unique_ptr<engine::Preferences> preferences_;
