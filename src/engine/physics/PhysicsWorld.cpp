@@ -108,7 +108,7 @@ void PhysicsWorld::stepPhysics(float dt) {
     impl_->stepping = true;
     impl_->beforeStep();
     impl_->stepping = false;
-    impl_->world.stepSimulation(dt, 0);
+    impl_->world.step(dt);
     impl_->afterStep();
 }
 
