@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/NearBoxCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -159,6 +160,7 @@ struct PhysicsWorld::Impl {
 
     Runtime& runtime;
     btDefaultCollisionConfiguration configuration;
+    NearBoxCollision nearBoxes;  // outlives the dispatcher's algorithms
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

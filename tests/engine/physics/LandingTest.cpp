@@ -49,15 +49,14 @@ TEST_P(Landing, EndsNoStepDeepInTheGroundAndRestsWithoutRising) {
     EXPECT_NEAR(bottom(), 0.0f, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, Landing,
-    ::testing::Values(Drop{"capsuleOnBoxAt3", false, false, 3.0f},
-                      Drop{"capsuleOnBoxAt12", false, false, 12.0f},
-                      Drop{"capsuleOnBoxAt25", false, false, 25.0f},
-                      Drop{"capsuleOnMeshAt25", true, false, 25.0f},
-                      Drop{"ballOnBoxAt25", false, true, 25.0f},
-                      Drop{"ballOnMeshAt12", true, true, 12.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drops, Landing,
+                         ::testing::Values(Drop{"capsuleOnBoxAt3", false, false, 3.0f},
+                                           Drop{"capsuleOnBoxAt12", false, false, 12.0f},
+                                           Drop{"capsuleOnBoxAt25", false, false, 25.0f},
+                                           Drop{"capsuleOnMeshAt25", true, false, 25.0f},
+                                           Drop{"ballOnBoxAt25", false, true, 25.0f},
+                                           Drop{"ballOnMeshAt12", true, true, 12.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace crown::test
