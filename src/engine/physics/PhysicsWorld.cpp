@@ -104,6 +104,10 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
                                      hitsTriggers(filter, queriesHitTriggers_)});
 }
 
+void PhysicsWorld::beginPhysicsSteps(int steps) {
+    impl_->beginSteps(steps);
+}
+
 void PhysicsWorld::stepPhysics(float dt) {
     impl_->stepping = true;
     impl_->beforeStep();

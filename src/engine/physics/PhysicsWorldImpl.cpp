@@ -74,6 +74,13 @@ void insertInOrder(std::vector<T*>& list, T* item) {
     list.insert(at, item);
 }
 
+// The next pose of a glide: an equal share of the way that is left.
+btTransform glideStep(const btTransform& now, Glide& glide) {
+    const btScalar share = 1.0f / static_cast<btScalar>(glide.steps--);
+    return btTransform(now.getRotation().slerp(glide.target.getRotation(), share),
+                       now.getOrigin().lerp(glide.target.getOrigin(), share));
+}
+
 int depthOf(const SceneObject& object) {
     int depth = 0;
     for (const SceneObject* o = object.parent(); o; o = o->parent()) ++depth;
@@ -464,6 +471,45 @@ void PhysicsWorld::Impl::setActive(SceneObject& object, bool active) {
 
 // --- Impl: stepping ------------------------------------------------------------
 
+void PhysicsWorld::Impl::refreshStatics() {
+    if (!staticsChanged) return;
+    staticsChanged = false;
+    statics.clear();
+    for (auto& c : colliders)
+        if (c->inWorld && !c->owner) statics.push_back(c.get());
+}
+
+void PhysicsWorld::Impl::beginSteps(int steps) {
+    // A pose set in a frame's update or animation is where the object is at
+    // the frame's end; a long frame runs many steps, and the object moves
+    // through them in equal parts, so that it pushes what it meets on the way.
+    // Moves made during the steps (in fixedUpdate) still act at once.
+    if (steps <= 1) return;
+    for (auto& slot : bodies) {
+        RigidBody::Slot& b = *slot;
+        const Transform& t = b.body->object().transform();
+        if (!b.inWorld || !b.body->isKinematic() || t.changeStamp() == b.stamp) continue;
+        b.glide = {worldPose(t) * b.offset, steps};
+        b.stamp = t.changeStamp();
+    }
+    refreshStatics();
+    for (Collider::Slot* slot : statics) {
+        Collider::Slot& s = *slot;
+        const Transform& t = s.sceneObject->transform();
+        if (!s.stepped || t.changeStamp() == s.stamp || s.sceneObject->layer() != s.layer) continue;
+        const btTransform before = s.object->getWorldTransform();
+        if (!s.moving) {
+            // First move of a static collider: from now on it is kinematic.
+            s.moving = true;
+            refreshOwnObject(s);
+        }
+        s.object->setWorldTransform(before);
+        s.object->setInterpolationWorldTransform(before);
+        s.glide = {colliderPose(s), steps};
+        s.stamp = t.changeStamp();
+    }
+}
+
 void PhysicsWorld::Impl::beforeStep() {
     if (refilter) {
         refilter = false;
@@ -494,25 +540,30 @@ void PhysicsWorld::Impl::beforeStep() {
             setBodyInWorld(b, true);
         }
         if (b.body->object().transform().changeStamp() != b.stamp) {
+            b.glide.steps = 0;
             placeBody(b, false);
+        } else if (b.glide.steps > 0) {
+            b.object->setWorldTransform(glideStep(b.object->getWorldTransform(), b.glide));
+            for (Collider::Slot* t : b.triggers)
+                if (t->object) t->object->setWorldTransform(ownPose(*t));
         } else if (!b.triggers.empty()) {
             for (Collider::Slot* t : b.triggers)
                 if (t->object) t->object->setWorldTransform(ownPose(*t));
         }
     }
-    if (staticsChanged) {
-        staticsChanged = false;
-        statics.clear();
-        for (auto& c : colliders)
-            if (c->inWorld && !c->owner) statics.push_back(c.get());
-    }
+    refreshStatics();
     for (Collider::Slot* slot : statics) {
         Collider::Slot& s = *slot;
         const Transform& t = s.sceneObject->transform();
         if (s.sceneObject->layer() != s.layer) refreshOwnObject(s);
         const bool settled = std::exchange(s.stepped, true);
-        if (t.changeStamp() == s.stamp) continue;
+        if (t.changeStamp() == s.stamp) {
+            if (s.glide.steps > 0)
+                s.object->setWorldTransform(glideStep(s.object->getWorldTransform(), s.glide));
+            continue;
+        }
         s.stamp = t.changeStamp();
+        s.glide.steps = 0;
         if (!settled) {
             // Placed in code after it was made, before any step: not a motion.
             s.object->setWorldTransform(colliderPose(s));

@@ -38,6 +38,12 @@ struct OrderKey {
     auto operator<=>(const OrderKey&) const = default;
 };
 
+// A pose a kinematic object moves to over the next `steps` physics steps.
+struct Glide {
+    btTransform target = btTransform::getIdentity();
+    int steps = 0;
+};
+
 struct Collider::Slot {
     Collider* collider = nullptr;
     SceneObject* sceneObject = nullptr;  // the collider's object, read every step
@@ -59,6 +65,7 @@ struct Collider::Slot {
     bool inWorld = false;
     bool stepped = false;  // has been through a step
     bool moving = false;   // a static collider whose transform moved: it now pushes
+    Glide glide;
 };
 
 struct RigidBody::Slot {
@@ -74,6 +81,7 @@ struct RigidBody::Slot {
     unsigned long long stamp = ~0ull;
     int layer = 0;
     bool inWorld = false;
+    Glide glide;
 };
 
 struct Joint::Slot {
@@ -147,9 +155,13 @@ struct PhysicsWorld::Impl {
     // Takes apart the joints of a body that leaves the world or changes shape.
     void breakJointsOf(const RigidBody::Slot& body);
 
+    // Kinematic bodies and static colliders moved outside the steps glide to
+    // their new pose over the frame's `steps` steps.
+    void beginSteps(int steps);
     void beforeStep();
     void afterStep();
     void collectOverlaps();
+    void refreshStatics();
     void dropOverlaps(const Collider::Slot& slot);
 
     // The collider behind a Bullet object; `part` is the child of a compound.
