@@ -282,6 +282,20 @@ void PhysicsWorld::Impl::rebuildShape(Collider::Slot& s) {
     }
 }
 
+float PhysicsWorld::Impl::frictionOf(const Collider& c) const {
+    if (std::isfinite(c.friction()) && c.friction() >= 0.0f) return c.friction();
+    warn(c, "a friction below 0 or not finite is refused; it has the default 0.5");
+    return 0.5f;
+}
+
+void PhysicsWorld::Impl::applyFriction(Collider::Slot& s) {
+    if (s.object) {
+        s.object->setFriction(frictionOf(*s.collider));
+    } else if (s.owner && !s.owner->parts.empty() && s.owner->parts[0] == &s) {
+        s.owner->object->setFriction(frictionOf(*s.collider));
+    }
+}
+
 void PhysicsWorld::Impl::refreshOwnObject(Collider::Slot& s) {
     staticsChanged = true;
     if (s.object && s.inWorld) world.removeRigidBody(s.object.get());
@@ -309,6 +323,7 @@ void PhysicsWorld::Impl::refreshOwnObject(Collider::Slot& s) {
         flags =
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     o.setCollisionFlags(flags);
+    o.setFriction(frictionOf(c));
     s.layer = c.object().layer();
     o.setUserIndex(s.layer);
     o.setUserIndex2((s.owner ? kMovesWithBody : 0) |
@@ -356,6 +371,7 @@ void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
         shape = b.compound.get();
     }
     b.object->setCollisionShape(shape);
+    b.object->setFriction(parts.empty() ? 0.5f : frictionOf(*parts[0]->collider));
     updateMass(b);
     placeBody(b, true);
     if (wasInWorld) setBodyInWorld(b, true);

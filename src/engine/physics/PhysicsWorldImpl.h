@@ -131,6 +131,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionShape> makeShape(const Collider& collider,
                                                 std::unique_ptr<Collider::Slot::Mesh>& mesh) const;
     void rebuildShape(Collider::Slot& slot);
+    // Hands the collider's friction to the Bullet object it is part of.
+    void applyFriction(Collider::Slot& slot);
+    // The collider's friction, or Bullet's default (with a warning) when a scene set a bad one.
+    float frictionOf(const Collider& collider) const;
     void refreshOwnObject(Collider::Slot& slot);
     void rebuildBody(RigidBody::Slot& slot);
     void updateMass(RigidBody::Slot& slot);
