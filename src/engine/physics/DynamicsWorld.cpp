@@ -221,12 +221,8 @@ void DynamicsWorld::smoothSeams(btPersistentManifold& manifold) {
 
 void DynamicsWorld::settleRestingBodies() {
     const btVector3 up = m_gravity.length2() > 0.0f ? -m_gravity.normalized() : btVector3(0, 1, 0);
-    // The fastest support under each body that rests on one, along `up`.
-    struct Support {
-        btRigidBody* body;
-        btScalar speed;
-    };
-    std::vector<Support> supports;
+    std::vector<Support>& supports = supports_;
+    supports.clear();
     for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
         btPersistentManifold& m = *m_dispatcher1->getManifoldByIndexInternal(i);
         for (int side = 0; side < 2; ++side) {

@@ -14,6 +14,8 @@
 //   ground never counts as rising.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace crown::engine {
 
 class DynamicsWorld : public btDiscreteDynamicsWorld {
@@ -29,9 +31,17 @@ protected:
     void solveConstraints(btContactSolverInfo& info) override;
 
 private:
+    // The fastest support under a body that rests on one, along up.
+    struct Support {
+        btRigidBody* body;
+        btScalar speed;
+    };
+
     void sweepAhead(btRigidBody& body, btScalar timeStep);
     void smoothSeams(btPersistentManifold& manifold);
     void settleRestingBodies();
+
+    std::vector<Support> supports_;  // scratch of settleRestingBodies
 };
 
 }  // namespace crown::engine
