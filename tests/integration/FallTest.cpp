@@ -32,8 +32,8 @@ TEST(Falls, ThePlayerOffTheCourseLosesAndComesToRestOnTheFloor) {
         body.setVelocity(Vec3(12.0f, 8.0f, 0.0f));
         for (int i = 0; i < 400; ++i) runtime.frame(0.02f);
         EXPECT_TRUE(panel->activeSelf());
-        EXPECT_LT(body.position().y, -14.0f);
-        EXPECT_GT(body.position().y, -16.0f);
+        // The floor's top lies at y = -17.5, under the sea drawn at -15.
+        EXPECT_NEAR(body.position().y, -17.5f, 0.05f);
         EXPECT_NEAR(body.velocity().y, 0.0f, 0.05f);
     }
 }
