@@ -35,14 +35,18 @@ btVector3 halfExtents(const btCollisionObject& box) {
 // What a body moving by `motion` would run into among static and kinematic
 // objects it collides with, passing over surfaces it only grazes.
 struct AheadCallback : btCollisionWorld::ClosestConvexResultCallback {
+    using Touches = std::pair<std::vector<DynamicsWorld::Touch>::const_iterator,
+                              std::vector<DynamicsWorld::Touch>::const_iterator>;
+
     AheadCallback(btRigidBody& me, const btVector3& motion, btOverlappingPairCache& pairs,
-                  btDispatcher& dispatcher)
+                  btDispatcher& dispatcher, Touches touching)
         : ClosestConvexResultCallback(me.getWorldTransform().getOrigin(),
                                       me.getWorldTransform().getOrigin() + motion),
           me(me),
           motion(motion),
           pairs(pairs),
-          dispatcher(dispatcher) {
+          dispatcher(dispatcher),
+          touching(touching) {
         m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
     }
@@ -52,6 +56,10 @@ struct AheadCallback : btCollisionWorld::ClosestConvexResultCallback {
         if (other == &me || !other->isStaticOrKinematicObject() || !other->hasContactResponse())
             return false;
         if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        // A convex object the body touches and moves along, or away from,
+        // has no other face it could run into within the step.
+        for (auto t = touching.first; t != touching.second; ++t)
+            if (t->other == other && t->normal.dot(motion) >= -kCloseEnough) return false;
         if (!pairs.needsBroadphaseCollision(proxy, me.getBroadphaseHandle())) return false;
         return dispatcher.needsCollision(&me, other);
     }
@@ -68,6 +76,7 @@ struct AheadCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 motion;
     btOverlappingPairCache& pairs;
     btDispatcher& dispatcher;
+    Touches touching;
 };
 
 }  // namespace
@@ -88,6 +97,25 @@ void DynamicsWorld::step(btScalar dt) {
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     releasePredictiveContacts();
+    touches_.clear();
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *m_dispatcher1->getManifoldByIndexInternal(i);
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* body = side == 0 ? m.getBody0() : m.getBody1();
+            const btCollisionObject* other = side == 0 ? m.getBody1() : m.getBody0();
+            if (body->isStaticOrKinematicObject() || !other->isStaticOrKinematicObject() ||
+                !other->getCollisionShape()->isConvex())
+                continue;
+            for (int p = 0; p < m.getNumContacts(); ++p) {
+                const btManifoldPoint& point = m.getContactPoint(p);
+                if (point.getDistance() > kSupportGap) continue;
+                const btVector3 n = side == 0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+                touches_.push_back({body, other, n});
+                break;
+            }
+        }
+    }
+    std::sort(touches_.begin(), touches_.end());
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         sweepAhead(*m_nonStaticRigidBodies[i], timeStep);
 }
@@ -104,8 +132,9 @@ void DynamicsWorld::sweepAhead(btRigidBody& body, btScalar timeStep) {
     const btTransform& from = body.getWorldTransform();
     btTransform to = from;
     to.setOrigin(from.getOrigin() + motion);
-    AheadCallback ahead(body, motion, *getBroadphase()->getOverlappingPairCache(),
-                        *getDispatcher());
+    const Touch key{&body, nullptr, btVector3(0, 0, 0)};
+    AheadCallback ahead(body, motion, *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
+                        std::equal_range(touches_.begin(), touches_.end(), key));
     convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, ahead, 0.0f);
     if (!ahead.hasHit()) return;
 

@@ -30,6 +30,16 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override;
     void solveConstraints(btContactSolverInfo& info) override;
 
+public:
+    // A convex static or kinematic object a body touched in the last step,
+    // with the object's normal towards the body.
+    struct Touch {
+        const btCollisionObject* body;
+        const btCollisionObject* other;
+        btVector3 normal;
+        bool operator<(const Touch& t) const { return body < t.body; }
+    };
+
 private:
     // The fastest support under a body that rests on one, along up.
     struct Support {
@@ -42,6 +52,7 @@ private:
     void settleRestingBodies();
 
     std::vector<Support> supports_;  // scratch of settleRestingBodies
+    std::vector<Touch> touches_;     // of the last step, sorted by body
 };
 
 }  // namespace crown::engine
