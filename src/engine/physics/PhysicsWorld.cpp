@@ -14,7 +14,7 @@ namespace crown::engine {
 
 namespace {
 
-// Queries farther than this are cut short: Bullet's precision is gone long before.
+// Queries farther than this are cut short: no course comes near it.
 constexpr float kMaxQueryDistance = 100000.0f;
 
 bool validQuery(Vec3 origin, Vec3 direction, float maxDistance) {

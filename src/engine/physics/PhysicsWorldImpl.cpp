@@ -557,11 +557,9 @@ void PhysicsWorld::Impl::beforeStep() {
         if (b.body->object().transform().changeStamp() != b.stamp) {
             b.glide.steps = 0;
             placeBody(b, false);
-        } else if (b.glide.steps > 0) {
-            b.object->setWorldTransform(glideStep(b.object->getWorldTransform(), b.glide));
-            for (Collider::Slot* t : b.triggers)
-                if (t->object) t->object->setWorldTransform(ownPose(*t));
-        } else if (!b.triggers.empty()) {
+        } else {
+            if (b.glide.steps > 0)
+                b.object->setWorldTransform(glideStep(b.object->getWorldTransform(), b.glide));
             for (Collider::Slot* t : b.triggers)
                 if (t->object) t->object->setWorldTransform(ownPose(*t));
         }
