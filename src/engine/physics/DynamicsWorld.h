@@ -2,7 +2,8 @@
 // Bullet's discrete dynamics world with the changes that keep a runner on its
 // feet. engine/physics only.
 //
-// - A body that moves far in a step sweeps its own shape along the motion;
+// - A body that moves far in a step sweeps its own shape along the motion
+//   (past a convex object it rests on and moves along, such as its ground);
 //   what it would hit becomes a speculative contact, so it stops at the
 //   surface instead of ending the step deep inside it (landings at 25 m/s).
 // - A contact on the edge of a static box, where a coplanar face of another
