@@ -7,6 +7,7 @@
 #include "app/FieldSampler.h"
 #include "app/SimOptions.h"
 #include "engine/assets/AssetLibrary.h"
+#include "engine/core/AppLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Preferences.h"
 
@@ -65,8 +66,9 @@ std::string seconds(double t) {
 
 }  // namespace
 
-SimTrace::SimTrace(Runtime& runtime, AssetLibrary& assets, Preferences& prefs, std::ostream* out)
-    : runtime_(runtime), assets_(assets), prefs_(prefs), out_(out) {
+SimTrace::SimTrace(Runtime& runtime, const AppLoop& loop, AssetLibrary& assets, Preferences& prefs,
+                   std::ostream* out)
+    : runtime_(runtime), loop_(loop), assets_(assets), prefs_(prefs), out_(out) {
     runtime_.addObserver(this);
     sink_ = runtime_.log().addSink([this](const LogRecord& line) { logged(line); });
     prefs_.setListener([this](const std::string& key, int value) {
@@ -92,7 +94,7 @@ double SimTrace::now() const {
 SimTrace::Record SimTrace::record(const char* type) const {
     Record r;
     r["t"] = now();
-    r["frame"] = runtime_.time().frameCount();
+    r["frame"] = loop_.turns();
     r["type"] = type;
     return r;
 }
@@ -177,6 +179,10 @@ void SimTrace::frameEnded() {
     drainLog();
 }
 
+void SimTrace::turnEnded() {
+    drainLog();
+}
+
 void SimTrace::sample(const std::vector<SampleRequest>& requests) {
     if (requests.empty()) return;
     drainLog();
@@ -197,8 +203,11 @@ void SimTrace::end(const std::string& reason) {
 }
 
 std::string SimTrace::summary() const {
-    std::string text = "crownrun sim: " + std::to_string(runtime_.time().frameCount()) +
-                       " frames, " + seconds(now()) + " of game time (" + endReason_ + ")\n";
+    std::string text = "crownrun sim: " + std::to_string(loop_.turns()) + " frames, " +
+                       seconds(now()) + " of game time (" + endReason_ + ")";
+    if (loop_.heldTurns() > 0)
+        text += "; " + std::to_string(loop_.heldTurns()) + " frames held by fullscreen ads";
+    text += "\n";
     auto list = [&](const char* title, const std::vector<Moment>& moments) {
         text += std::string(title) + ":";
         if (moments.empty()) text += " none";

@@ -14,6 +14,7 @@
 #include "engine/services/Log.h"
 
 namespace crown::engine {
+class AppLoop;
 class AssetLibrary;
 class Preferences;
 }  // namespace crown::engine
@@ -24,15 +25,19 @@ struct SampleRequest;
 
 class SimTrace : public engine::Runtime::Observer {
 public:
-    // `out` receives the trace; null keeps only the summary.
-    SimTrace(engine::Runtime& runtime, engine::AssetLibrary& assets, engine::Preferences& prefs,
-             std::ostream* out);
+    // `out` receives the trace; null keeps only the summary. Records count the
+    // loop's turns as frames, also those a fullscreen ad held.
+    SimTrace(engine::Runtime& runtime, const engine::AppLoop& loop, engine::AssetLibrary& assets,
+             engine::Preferences& prefs, std::ostream* out);
     ~SimTrace() override;
     SimTrace(const SimTrace&) = delete;
     SimTrace& operator=(const SimTrace&) = delete;
 
     void sample(const std::vector<SampleRequest>& requests);
     void end(const std::string& reason);
+    // After each turn of the loop: what the ads' clock raised during it joins
+    // the trace in that turn, also while no frame of the game runs.
+    void turnEnded();
     // Scenes loaded, objects shown, preferences written, warnings.
     std::string summary() const;
 
@@ -52,6 +57,7 @@ private:
     double now() const;
 
     engine::Runtime& runtime_;
+    const engine::AppLoop& loop_;
     engine::AssetLibrary& assets_;
     engine::Preferences& prefs_;
     std::ostream* out_;

@@ -125,7 +125,8 @@ int PlayLoop::run() {
         if (quit_) break;
         if (auto* input = runtime_.system<Input>()) input->setScreenSize(window_->drawableSize());
 
-        runtime_.frame(dt);
+        // Behind a fullscreen ad the game holds; the frozen view is drawn under the ad.
+        loop_.turn(dt);
         renderer_->render(runtime_, overlays());
         takeScreenshots();
         window_->swap();

@@ -1,11 +1,13 @@
 #pragma once
 // The game in a window: each iteration takes SDL's events (mouse and touch to
 // touches, buttons clicked, Esc/P pause, F11 fullscreen), runs one frame of
-// the runtime with the display's frame time, draws it and presents it.
+// the runtime with the display's frame time (none while a fullscreen ad is
+// up, see AppLoop), draws it and presents it.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/AppLoop.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
 #include "render/FrameRenderer.h"
@@ -67,6 +69,7 @@ private:
     void updateShownAd();
 
     engine::Runtime& runtime_;
+    engine::AppLoop loop_{runtime_};
     PlaySettings settings_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameRenderer> renderer_;
