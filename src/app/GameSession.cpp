@@ -6,6 +6,8 @@
 #include "engine/StandardSystems.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/input/Input.h"
+#include "game/sound/MutePreference.h"
+#include "game/sound/RaceSounds.h"
 
 namespace crown::app {
 
@@ -66,9 +68,13 @@ GameSession::GameSession(const SessionSettings& settings)
         Services{&log_, &random_, preferences_.get(), urls_.get(), ads_.get()});
     addStandardSystems(*runtime_);
     runtime_->setSceneSource(&assets_);
+    if (settings.sound) sound_ = settings.sound;
+    sound_->setMuted(game::storedMute(*preferences_));
+    raceSounds_ = std::make_unique<game::RaceSounds>(*runtime_, *sound_);
 }
 
 GameSession::~GameSession() {
+    raceSounds_.reset();
     runtime_.reset();
     ads_.reset();
     AnimatorController::setAssetDirectory(previousAnimatorAssets_);
@@ -76,6 +82,11 @@ GameSession::~GameSession() {
         std::error_code ignored;
         fs::remove_all(freshDir_, ignored);
     }
+}
+
+void GameSession::setMuted(bool muted) {
+    sound_->setMuted(muted);
+    game::storeMute(*preferences_, muted);
 }
 
 Input& GameSession::input() {

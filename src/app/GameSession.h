@@ -12,11 +12,16 @@
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
+#include "engine/services/SoundPlayer.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/services/ads/AdsSdk.h"
 
 namespace crown::engine {
 class Input;
+}
+
+namespace crown::game {
+class RaceSounds;
 }
 
 namespace crown::app {
@@ -34,6 +39,8 @@ struct SessionSettings {
     bool logToStderr = true;
     // The ads stand-in; `sim` runs it on a manual clock that it advances per frame.
     engine::AdsSettings ads;
+    // What plays the race's sounds (not owned, outlives the session); silence when null.
+    engine::SoundPlayer* sound = nullptr;
 };
 
 class GameSession {
@@ -53,6 +60,9 @@ public:
     engine::Preferences& preferences() { return *preferences_; }
     engine::AdsSdk& ads() { return *ads_; }
     engine::Input& input();
+    engine::SoundPlayer& sound() { return *sound_; }
+    // Mutes or unmutes the sound and keeps the choice for the next launch.
+    void setMuted(bool muted);
 
 private:
     std::filesystem::path freshDir_;
@@ -65,6 +75,9 @@ private:
     engine::AssetLibrary assets_;
     std::optional<engine::AssetError> buildListError_;
     std::unique_ptr<engine::Runtime> runtime_;
+    engine::SilentSoundPlayer silence_;
+    engine::SoundPlayer* sound_ = &silence_;
+    std::unique_ptr<game::RaceSounds> raceSounds_;
 };
 
 }  // namespace crown::app
