@@ -68,7 +68,12 @@ GameSession::GameSession(const SessionSettings& settings)
         Services{&log_, &random_, preferences_.get(), urls_.get(), ads_.get()});
     addStandardSystems(*runtime_);
     runtime_->setSceneSource(&assets_);
-    if (settings.sound) sound_ = settings.sound;
+    useSound(settings.sound ? *settings.sound : silence_);
+}
+
+void GameSession::useSound(SoundPlayer& player) {
+    raceSounds_.reset();
+    sound_ = &player;
     sound_->setMuted(game::storedMute(*preferences_));
     raceSounds_ = std::make_unique<game::RaceSounds>(*runtime_, *sound_);
 }

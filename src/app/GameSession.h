@@ -61,6 +61,8 @@ public:
     engine::AdsSdk& ads() { return *ads_; }
     engine::Input& input();
     engine::SoundPlayer& sound() { return *sound_; }
+    // Plays the race's sounds through `player` (which outlives the session) from now on.
+    void useSound(engine::SoundPlayer& player);
     // Mutes or unmutes the sound and keeps the choice for the next launch.
     void setMuted(bool muted);
 

@@ -165,6 +165,7 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
                 "--fixed-dt",
                 "0.0166667",
                 "--autopilot",
+                "--no-sound",
                 "--input-script",
                 "-",
                 "--screenshot-at",
@@ -179,7 +180,13 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
     std::string line, log;
     double panelAt = 0.0, adClosedAt = -1.0, level2At = -1.0;
     bool clicked = false, level2 = false, quitSent = false;
+    // M turns the sound off before the countdown's picture, and on again after it.
+    play.write("0.5 key m down\n0.55 key m up\n1.5 key m down\n1.55 key m up\n");
+    std::vector<std::string> soundSwitches;
     while (play.readLine(line, 400.0)) {
+        if (char state[8] = {};
+            std::sscanf(line.c_str(), "crownrun play: sound %7s at", state) == 1)
+            soundSwitches.push_back(state);
         log += line + "\n";
         if (line.find("running the headless race instead") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES 3 window under Xvfb: " << line;
@@ -245,6 +252,11 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
         << "countdown text in the centre";
 
     // After GO the runner has run forward, and the banner strip sits at the bottom.
+    EXPECT_EQ(soundSwitches, (std::vector<std::string>{"off", "on"}));
+    // The sound button in the upper-left corner shows the sound crossed out in red.
+    auto crossRed = [](Rgba p) { return p.r > 200 && p.g < 120 && p.b < 120; };
+    EXPECT_GT(countdown.share(0.0, 0.0, 0.06, 0.1, crossRed), 0.005) << "the muted sound button";
+
     ASSERT_TRUE(playerZ.contains(shot("countdown.png")) && playerZ.contains(shot("race.png")));
     EXPECT_GT(playerZ[shot("race.png")], playerZ[shot("countdown.png")] + 2.0f);
     PngImage race = PngImage::read(shot("race.png"));

@@ -41,6 +41,7 @@ constexpr float kNearMetres = 6.0f, kFarMetres = 45.0f, kFarVolume = 0.15f;
 
 RaceSounds::RaceSounds(Runtime& runtime, SoundPlayer& player) : runtime_(runtime), player_(player) {
     runtime_.addObserver(this);
+    watchLevel();
 }
 
 RaceSounds::~RaceSounds() {
@@ -48,6 +49,10 @@ RaceSounds::~RaceSounds() {
 }
 
 void RaceSounds::sceneLoaded(int, const std::string&) {
+    watchLevel();
+}
+
+void RaceSounds::watchLevel() {
     countdown_.reset();
     countdownShown_.clear();
     motor_.reset();

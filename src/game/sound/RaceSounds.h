@@ -44,6 +44,8 @@ private:
     void sceneLoaded(int buildIndex, const std::string& name) override;
     void buttonPressed(engine::SceneObject& object) override;
     void frameEnded() override;
+    // Finds what the loaded level holds that makes sounds.
+    void watchLevel();
 
     void countdown();
     void player(float dt);
