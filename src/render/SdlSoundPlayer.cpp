@@ -115,6 +115,10 @@ void SdlSoundPlayer::fill(void* self, Uint8* stream, int bytes) {
 // Runs on SDL's audio thread, with the device lock held by SDL.
 void SdlSoundPlayer::mix(float* out, int frames, int channels) {
     std::fill(out, out + frames * channels, 0.0f);
+    if (muted()) {
+        for (Voice& v : voices_) v.clip = nullptr;  // what was playing stops with the mute
+        return;
+    }
     for (Voice& v : voices_) {
         if (!v.clip) continue;
         const std::vector<float>& s = v.clip->samples;

@@ -78,16 +78,21 @@ TEST(SdlSoundPlayer, PlaysKnownSoundsUnlessMutedAndLetsThemEnd) {
     for (int i = 0; i < SdlSoundPlayer::kVoices + 4; ++i) player->play("tone", 0.1f);
     EXPECT_EQ(player->playing(), SdlSoundPlayer::kVoices);
 
-    // A 30 ms tick ends on its own; the device consumes in real time, so wait for it.
-    player.reset();
-    player = SdlSoundPlayer::open(clips(), logged.log);
-    ASSERT_NE(player, nullptr);
+    // The device consumes in real time: wait for it to get to the voices.
+    auto drained = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (player->playing() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return player->playing() == 0;
+    };
+    // Muting stops the 5 s tones at once.
+    player->setMuted(true);
+    EXPECT_TRUE(drained());
+    player->setMuted(false);
+    // A 30 ms tick ends on its own.
     player->play("tick");
     EXPECT_EQ(player->playing(), 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (player->playing() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(player->playing(), 0);
+    EXPECT_TRUE(drained());
 }
 
 }  // namespace

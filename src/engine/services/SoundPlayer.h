@@ -1,7 +1,9 @@
 #pragma once
 // Plays short sounds by name. The game asks for a sound; the backend decides
 // what is heard: the window's mixer, nothing in headless runs, a record of the
-// requests in tests. Called on the main loop only.
+// requests in tests. Called on the main loop; a backend may read the mute
+// flag from its own audio thread.
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,12 +20,13 @@ public:
     // name plays nothing.
     virtual void play(std::string_view name, float volume = 1.0f, float pitch = 1.0f) = 0;
 
-    // A muted player stays silent; requests still reach it (a recorder keeps them).
+    // A muted player stays silent, also for sounds already playing; requests
+    // still reach it (a recorder keeps them).
     bool muted() const { return muted_; }
     void setMuted(bool muted) { muted_ = muted; }
 
 private:
-    bool muted_ = false;
+    std::atomic<bool> muted_ = false;
 };
 
 // Headless runs and tests that do not listen.
