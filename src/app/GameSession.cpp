@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/StandardSystems.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/input/Input.h"
 #include "game/sound/MutePreference.h"
 #include "game/sound/RaceSounds.h"
@@ -60,13 +59,10 @@ GameSession::GameSession(const SessionSettings& settings)
                   ad.adUnitId());
     });
     buildListError_ = assets_.readBuildList();
-    // Animators read their controllers from the same assets as the scenes,
-    // for as long as the session lives.
-    previousAnimatorAssets_ = AnimatorController::assetDirectory();
-    AnimatorController::setAssetDirectory(settings.assetDir);
     runtime_ = std::make_unique<Runtime>(
         Services{&log_, &random_, preferences_.get(), urls_.get(), ads_.get()});
-    addStandardSystems(*runtime_);
+    // Layers and controllers come from the same assets as the scenes.
+    addStandardSystems(*runtime_, assets_);
     runtime_->setSceneSource(&assets_);
     useSound(settings.sound ? *settings.sound : silence_);
 }
@@ -82,7 +78,6 @@ GameSession::~GameSession() {
     raceSounds_.reset();
     runtime_.reset();
     ads_.reset();
-    AnimatorController::setAssetDirectory(previousAnimatorAssets_);
     if (!freshDir_.empty()) {
         std::error_code ignored;
         fs::remove_all(freshDir_, ignored);

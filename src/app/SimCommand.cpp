@@ -140,9 +140,8 @@ int runSim(int argc, char** argv) {
         std::string reason = options.frames ? "frames" : "seconds";
         for (long long f = 1; f <= frames; ++f) {
             // While a fullscreen ad is up the game holds and only the ad's clock moves.
-            const bool ran = loop.turn(options.dt);
-            trace.turnEnded();
-            if (!ran) continue;
+            trace.turnStarts();
+            if (!loop.turn(options.dt)) continue;
             if (auto& error = session.assets().lastLoadError()) {
                 std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
                 reason = "scene failed to load";

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -35,9 +36,9 @@ public:
 
     void sample(const std::vector<SampleRequest>& requests);
     void end(const std::string& reason);
-    // After each turn of the loop: what the ads' clock raised during it joins
-    // the trace in that turn, also while no frame of the game runs.
-    void turnEnded();
+    // Before each turn of the loop: lines another thread raises during it
+    // carry that turn, also when no frame of the game runs in it.
+    void turnStarts();
     // Scenes loaded, objects shown, preferences written, warnings.
     std::string summary() const;
 
@@ -49,10 +50,16 @@ public:
 
 private:
     using Record = nlohmann::ordered_json;
+    // When a record happened: the frame it belongs to and its game time.
+    struct Stamp {
+        long long frame = 0;
+        double t = 0.0;
+    };
     Record record(const char* type) const;
+    Record record(const char* type, Stamp at) const;
     void write(const Record& record);
     void logged(const engine::LogRecord& line);
-    void writeLog(const engine::LogRecord& line);
+    void writeLog(const engine::LogRecord& line, Stamp at);
     void drainLog();
     double now() const;
 
@@ -64,7 +71,10 @@ private:
     int sink_ = 0;
     std::thread::id mainThread_ = std::this_thread::get_id();
     std::mutex pendingMutex_;
-    std::vector<engine::LogRecord> pending_;  // logged on other threads, written on this one
+    // Logged on other threads, written on this one with the last frame that
+    // had ended when they were raised: the same whatever else the trace records.
+    std::vector<std::pair<engine::LogRecord, Stamp>> pending_;
+    Stamp lastEnded_;  // guarded by pendingMutex_
 
     struct Moment {
         double t;

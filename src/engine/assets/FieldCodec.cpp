@@ -1,5 +1,7 @@
 #include "engine/assets/FieldCodec.h"
 
+#include "engine/physics/PhysicsLayers.h"
+
 namespace crown::engine {
 
 std::string describeJson(const Json& value) {
@@ -12,6 +14,11 @@ std::string describeJson(const Json& value) {
 
 std::string expected(std::string_view what, const Json& got) {
     return "expected " + std::string(what) + ", got " + describeJson(got);
+}
+
+const PhysicsLayers& ResolveContext::layers() {
+    static const PhysicsLayers defaults;
+    return defaults;
 }
 
 }  // namespace crown::engine

@@ -75,6 +75,7 @@ protected:
             "prefabs/Broken.json",
             R"({"name": "Broken", "components": [{"type": "LoaderProbe", "delay": true}]})");
         assets.write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
+        assets.write("physics.json", R"({"layers": {"0": "Default", "8": "Ground"}})");
         LoaderProbe::awakes = 0;
     }
 
