@@ -1,6 +1,5 @@
 #include "app/GameSession.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/StandardSystems.h"
@@ -17,13 +16,6 @@ namespace {
 Random makeRandom(const std::optional<std::uint64_t>& seed) {
     return seed ? Random(*seed) : Random();
 }
-
-// A new private directory under the system's temporary directory.
-fs::path makeTemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "crownrun-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 }  // namespace
 
 GameSession::GameSession(const SessionSettings& settings)
@@ -37,8 +29,8 @@ GameSession::GameSession(const SessionSettings& settings)
             prefsFile = settings.prefsFile;
             break;
         case SessionSettings::Prefs::Fresh:
-            freshDir_ = makeTemporaryDirectory();
-            if (!freshDir_.empty()) prefsFile = freshDir_ / "prefs.json";
+            freshDir_ = TemporaryDirectory::create();
+            if (freshDir_) prefsFile = freshDir_->path() / "prefs.json";
             break;
     }
     if (prefsFile.empty()) {
@@ -69,19 +61,19 @@ GameSession::GameSession(const SessionSettings& settings)
 
 void GameSession::useSound(SoundPlayer& player) {
     raceSounds_.reset();
+    player.setMuted(sound_->muted());
     sound_ = &player;
-    sound_->setMuted(game::storedMute(*preferences_));
     raceSounds_ = std::make_unique<game::RaceSounds>(*runtime_, *sound_);
+}
+
+void GameSession::restoreMute() {
+    sound_->setMuted(game::storedMute(*preferences_));
 }
 
 GameSession::~GameSession() {
     raceSounds_.reset();
     runtime_.reset();
     ads_.reset();
-    if (!freshDir_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(freshDir_, ignored);
-    }
 }
 
 void GameSession::setMuted(bool muted) {

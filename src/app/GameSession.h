@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/TemporaryDirectory.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Log.h"
@@ -65,9 +66,12 @@ public:
     void useSound(engine::SoundPlayer& player);
     // Mutes or unmutes the sound and keeps the choice for the next launch.
     void setMuted(bool muted);
+    // Mutes or unmutes the sound as the player last chose. It reads the
+    // preferences, so whoever watches their warnings should be listening by then.
+    void restoreMute();
 
 private:
-    std::filesystem::path freshDir_;
+    std::unique_ptr<TemporaryDirectory> freshDir_;  // --fresh: goes last, after the preferences
     engine::Log log_;
     engine::Random random_;
     std::unique_ptr<engine::Preferences> preferences_;

@@ -96,6 +96,7 @@ int runWindow(const PlayOptions& o) {
         speaker = render::SdlSoundPlayer::open(game::raceSoundClips(kSoundRate), game.log());
         if (speaker) game.useSound(*speaker);
     }
+    game.restoreMute();
     if (auto& problem = game.buildListError()) {
         std::fprintf(stderr, "crownrun play: %s\n", problem->text().c_str());
         return 3;

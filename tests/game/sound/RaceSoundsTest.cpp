@@ -227,6 +227,7 @@ TEST(MutePreference, IsItsOwnKeyBesideTheProgress) {
         settings.prefs = app::SessionSettings::Prefs::File;
         settings.prefsFile = file;
         app::GameSession session(settings);
+        session.restoreMute();
         EXPECT_EQ(sound.muted(), c.muted);
         session.runtime().loadScene(0);
         for (int f = 0; f < 3; ++f) session.runtime().frame(kDt);
