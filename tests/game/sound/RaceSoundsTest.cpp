@@ -178,8 +178,13 @@ TEST_F(RaceSoundsTest, AScriptedRaceAsksForEachSoundAtItsMoment) {
     for (double t : timesOf(sound, sounds::kLaunch)) EXPECT_TRUE(among(t, watch.padEntries)) << t;
     // The crown chimes when the lead changes hands, not more than once in 0.6 s.
     const auto crowns = timesOf(sound, sounds::kCrown, 0.0, watch.clickAt);
-    ASSERT_FALSE(crowns.empty());
     for (double t : crowns) EXPECT_TRUE(among(t, watch.leaderChanges)) << t;
+    double chimed = -1e9;
+    for (double t : watch.leaderChanges) {
+        if (t >= watch.clickAt || t - chimed < 0.6) continue;
+        EXPECT_TRUE(among(t, crowns)) << "no chime for the change at " << t;
+        chimed = t;
+    }
 
     // The win sting with the continue panel, the click with the button; no
     // loss, and nothing while the interstitial holds the game.
