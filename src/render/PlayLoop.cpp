@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/services/SoundPlayer.h"
 #include "engine/services/ads/AdsSdk.h"
 #include "engine/ui/Button.h"
 #include "render/Screenshot.h"
@@ -144,7 +145,8 @@ bool PlayLoop::step(double elapsed) {
 
     using Clock = std::chrono::steady_clock;
     auto started = Clock::now();
-    runtime_.frame(dt);
+    // Behind a fullscreen ad the game holds; the frozen view is drawn under the ad.
+    loop_.turn(dt);
     auto simulated = Clock::now();
     renderer_->render(runtime_, overlays());
     takeScreenshots();
@@ -176,6 +178,7 @@ void PlayLoop::handle(const SDL_Event& e) {
                 SDL_Keycode key = e.key.keysym.sym;
                 if (key == SDLK_ESCAPE || key == SDLK_p) setPaused(!paused_);
                 if (key == SDLK_F11) window_->setFullscreen(!window_->fullscreen());
+                if (key == SDLK_m) toggleMute();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -210,12 +213,15 @@ void PlayLoop::pointerPressed(Vec2 at) {
     const float scale = renderer_->uiScale();
     const Overlays shown = overlays();
     pressedButton_.reset();
+    pressedSound_ = false;
     captured_ = true;
     if (paused_) {
         pressedResume_ = resumeButtonRect(window_->size(), scale).contains(at);
         return;
     }
     if (shown.interstitial) return;
+    pressedSound_ = shown.soundButton && soundButtonRect(window_->size(), scale).contains(at);
+    if (pressedSound_) return;
     if (shown.bannerHeightDp > 0.0f &&
         bannerRect(window_->size(), scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
         return;
@@ -233,6 +239,11 @@ void PlayLoop::pointerReleased(Vec2 at) {
         return;
     }
     const Overlays shown = overlays();
+    if (pressedSound_) {
+        pressedSound_ = false;
+        if (soundButtonRect(size, scale).contains(at)) toggleMute();
+        return;
+    }
     if (auto ad = shownAd(); ad && captured_) {
         // Tapping an ad raises "leaving the application" and opens nothing.
         if (!interstitialCloseRect(size, scale).contains(at))
@@ -265,6 +276,17 @@ void PlayLoop::setPaused(bool paused) {
         runtime_.time().setTimeScale(scaleBeforePause_);
     }
     pressedButton_.reset();
+}
+
+void PlayLoop::toggleMute() {
+    if (!sound_) return;
+    const bool muted = !sound_->muted();
+    if (setMuted_)
+        setMuted_(muted);
+    else
+        sound_->setMuted(muted);
+    std::printf("crownrun play: sound %s at %.2f s\n", muted ? "off" : "on", clock_);
+    std::fflush(stdout);
 }
 
 void PlayLoop::pushScriptedEvents() {
@@ -354,6 +376,8 @@ void PlayLoop::takeScreenshots() {
 Overlays PlayLoop::overlays() const {
     Overlays o;
     o.paused = paused_;
+    o.soundButton = sound_ != nullptr;
+    o.muted = sound_ && sound_->muted();
     AdsSdk* ads = runtime_.services().ads;
     if (!ads) return o;
     if (auto banner = ads->visibleBanner()) {
