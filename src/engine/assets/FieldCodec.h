@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,6 +33,8 @@ public:
 // A short description of a JSON value for error messages: a number, "fast", an array.
 std::string describeJson(const Json& value);
 std::string expected(std::string_view what, const Json& got);
+// Names for a message: "left, center or right".
+std::string nameList(std::span<const std::string_view> names);
 
 template <class F, class Enable = void>
 struct FieldCodec;  // no codec for this type: add a specialisation

@@ -28,10 +28,7 @@ int actionIndex(const Json& e, std::initializer_list<std::string_view> names) {
 std::string unknownName(std::string_view what, const std::string& name,
                         std::span<const std::string_view> names) {
     if (std::find(names.begin(), names.end(), name) != names.end()) return {};
-    std::string list;
-    for (size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
-    return "unknown " + std::string(what) + " \"" + name + "\" (" + list + ")";
+    return "unknown " + std::string(what) + " \"" + name + "\" (" + nameList(names) + ")";
 }
 
 // The keys an event of each kind may have, besides its time.
