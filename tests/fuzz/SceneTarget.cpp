@@ -2,6 +2,7 @@
 // the game's components on what it built, physics and input for a few frames.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,33 @@ void write(const fs::path& file, std::string_view text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// An asset directory with the game's own controllers, layers and prefabs; a
-// run adds its prefabs next to them (and may replace them) for one input.
+// An asset directory with the game's own controllers and layers; each run
+// writes the game's prefabs into it, then its own (which may replace them).
 const fs::path& assetDir() {
     const fs::path& dir = scratchDir("scene");
     static const bool ready = [&] {
         const fs::path shipped = CROWN_ASSET_DIR;
         fs::copy(shipped / "controllers", dir / "controllers", fs::copy_options::recursive);
         fs::copy_file(shipped / "physics.json", dir / "physics.json");
+        fs::create_directory(dir / "prefabs");
         return true;
     }();
     (void)ready;
     return dir;
+}
+
+// The shipped prefabs by file name, read once.
+const std::vector<std::pair<std::string, std::string>>& shippedPrefabs() {
+    static const auto files = [] {
+        std::vector<std::pair<std::string, std::string>> read;
+        for (auto& entry : fs::directory_iterator(fs::path(CROWN_ASSET_DIR) / "prefabs")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            read.emplace_back(entry.path().filename().string(),
+                              std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        return read;
+    }();
+    return files;
 }
 
 bool isPrefabName(std::string_view name) {
@@ -47,9 +63,8 @@ int fuzzScene(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const fs::path& dir = assetDir();
     const fs::path prefabs = dir / "prefabs";
-    std::error_code ignored;
-    fs::remove_all(prefabs, ignored);
-    fs::copy(fs::path(CROWN_ASSET_DIR) / "prefabs", prefabs, fs::copy_options::recursive);
+    clearDir(prefabs);
+    for (auto& [name, text] : shippedPrefabs()) write(prefabs / name, text);
 
     size_t header = input.find(kPrefabHeader);
     // Text that does not parse stops at the parser, whose errors the loader
