@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/StandardSystems.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/assets/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -34,10 +35,11 @@ struct RunnerField {
     Random random{1};
     MemoryPreferences preferences;
     RecordingUrlOpener urls{log};
+    AssetLibrary assets{CROWN_ASSET_DIR};  // the game's layers and controllers
     Runtime runtime{Services{&log, &random, &preferences, &urls, nullptr}};
 
     explicit RunnerField(int runners) {
-        addStandardSystems(runtime);
+        addStandardSystems(runtime, assets);
         SceneObject& ground = runtime.createObject("ground");
         ground.setLayer(8);
         ground.transform().setPosition(Vec3(0, -0.5f, 30));

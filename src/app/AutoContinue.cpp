@@ -36,25 +36,25 @@ void AutoContinue::sceneLoaded(int, const std::string&) {
 
 void AutoContinue::afterFrame(bool pressRateUs) {
     const double now = runtime_.time().time();
-    std::map<std::uint64_t, double> shown;
+    std::map<std::uint64_t, Showing> shown;
     std::vector<engine::Button*> due;
     resting_ = false;
     for (auto& ref : buttons_) {
         engine::Button* button = ref.get();
         if (!button || !button->object().activeInHierarchy()) continue;
-        engine::SceneObject* o = &button->object();
-        auto it = shownSince_.find(o->id());
-        const double since = it == shownSince_.end() ? now : it->second;
-        shown[o->id()] = since;
+        const std::uint64_t id = button->object().id();
+        auto it = shown_.find(id);
+        Showing& showing = shown[id] = it == shown_.end() ? Showing{now} : it->second;
         const bool rateUs = opensStorePage(*button);
         resting_ = resting_ || rateUs;
-        if (now - since + 1e-6 >= delay_ && (!rateUs || pressRateUs)) due.push_back(button);
+        if (!showing.pressed && now - showing.since + 1e-6 >= delay_ && (!rateUs || pressRateUs)) {
+            showing.pressed = true;
+            due.push_back(button);
+        }
     }
-    shownSince_ = std::move(shown);
-    for (engine::Button* button : due) {
-        shownSince_.erase(button->object().id());
-        button->press();
-    }
+    // A button that went away starts a new showing when it comes back.
+    shown_ = std::move(shown);
+    for (engine::Button* button : due) button->press();
 }
 
 }  // namespace crown::app

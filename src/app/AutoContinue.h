@@ -36,7 +36,12 @@ private:
     engine::Runtime& runtime_;
     std::vector<engine::Ref<engine::Button>> buttons_;
     double delay_;
-    std::map<std::uint64_t, double> shownSince_;  // button object id -> game time it showed
+    // One showing of a button: from when it is on screen until it goes away.
+    struct Showing {
+        double since;          // game time it showed
+        bool pressed = false;  // each showing is pressed once
+    };
+    std::map<std::uint64_t, Showing> shown_;  // by button object id
     bool resting_ = false;
 };
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/StandardSystems.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/input/Input.h"
 
 namespace crown::app {
@@ -58,20 +57,16 @@ GameSession::GameSession(const SessionSettings& settings)
                   ad.adUnitId());
     });
     buildListError_ = assets_.readBuildList();
-    // Animators read their controllers from the same assets as the scenes,
-    // for as long as the session lives.
-    previousAnimatorAssets_ = AnimatorController::assetDirectory();
-    AnimatorController::setAssetDirectory(settings.assetDir);
     runtime_ = std::make_unique<Runtime>(
         Services{&log_, &random_, preferences_.get(), urls_.get(), ads_.get()});
-    addStandardSystems(*runtime_);
+    // Layers and controllers come from the same assets as the scenes.
+    addStandardSystems(*runtime_, assets_);
     runtime_->setSceneSource(&assets_);
 }
 
 GameSession::~GameSession() {
     runtime_.reset();
     ads_.reset();
-    AnimatorController::setAssetDirectory(previousAnimatorAssets_);
     if (!freshDir_.empty()) {
         std::error_code ignored;
         fs::remove_all(freshDir_, ignored);

@@ -56,7 +56,6 @@ public:
 
 private:
     std::filesystem::path freshDir_;
-    std::filesystem::path previousAnimatorAssets_;  // restored when the session ends
     engine::Log log_;
     engine::Random random_;
     std::unique_ptr<engine::Preferences> preferences_;

@@ -90,9 +90,13 @@ double SimTrace::now() const {
 }
 
 SimTrace::Record SimTrace::record(const char* type) const {
+    return record(type, {runtime_.time().frameCount(), now()});
+}
+
+SimTrace::Record SimTrace::record(const char* type, Stamp at) const {
     Record r;
-    r["t"] = now();
-    r["frame"] = runtime_.time().frameCount();
+    r["t"] = at.t;
+    r["frame"] = at.frame;
     r["type"] = type;
     return r;
 }
@@ -108,16 +112,16 @@ void SimTrace::write(const Record& record) {
 void SimTrace::logged(const LogRecord& line) {
     if (std::this_thread::get_id() != mainThread_) {
         std::lock_guard lock(pendingMutex_);
-        pending_.push_back(line);
+        pending_.emplace_back(line, lastEnded_);
         return;
     }
     drainLog();
-    writeLog(line);
+    writeLog(line, {runtime_.time().frameCount(), now()});
 }
 
-void SimTrace::writeLog(const LogRecord& line) {
+void SimTrace::writeLog(const LogRecord& line, Stamp at) {
     if (line.level == LogLevel::Warning) warnings_.push_back(line.text);
-    Record r = record("log");
+    Record r = record("log", at);
     r["level"] = line.level == LogLevel::Warning ? "warning" : "info";
     r["text"] = line.text;
     if (!line.context.empty()) r["object"] = line.context;
@@ -126,13 +130,15 @@ void SimTrace::writeLog(const LogRecord& line) {
 
 // Lines logged on another thread join the trace at the next event on the
 // main thread, so records never interleave and their order is the main loop's.
+// Their stamp was taken when they were raised, so when they join does not
+// change what they say.
 void SimTrace::drainLog() {
-    std::vector<LogRecord> lines;
+    std::vector<std::pair<LogRecord, Stamp>> lines;
     {
         std::lock_guard lock(pendingMutex_);
         lines.swap(pending_);
     }
-    for (auto& line : lines) writeLog(line);
+    for (auto& [line, at] : lines) writeLog(line, at);
 }
 
 void SimTrace::activeFlagChanged(SceneObject& object, bool value) {
@@ -175,6 +181,8 @@ void SimTrace::buttonPressed(SceneObject& object) {
 
 void SimTrace::frameEnded() {
     drainLog();
+    std::lock_guard lock(pendingMutex_);
+    lastEnded_ = {runtime_.time().frameCount(), now()};
 }
 
 void SimTrace::sample(const std::vector<SampleRequest>& requests) {

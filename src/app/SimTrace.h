@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -44,10 +45,16 @@ public:
 
 private:
     using Record = nlohmann::ordered_json;
+    // When a record happened: the frame it belongs to and its game time.
+    struct Stamp {
+        long long frame = 0;
+        double t = 0.0;
+    };
     Record record(const char* type) const;
+    Record record(const char* type, Stamp at) const;
     void write(const Record& record);
     void logged(const engine::LogRecord& line);
-    void writeLog(const engine::LogRecord& line);
+    void writeLog(const engine::LogRecord& line, Stamp at);
     void drainLog();
     double now() const;
 
@@ -58,7 +65,10 @@ private:
     int sink_ = 0;
     std::thread::id mainThread_ = std::this_thread::get_id();
     std::mutex pendingMutex_;
-    std::vector<engine::LogRecord> pending_;  // logged on other threads, written on this one
+    // Logged on other threads, written on this one with the last frame that
+    // had ended when they were raised: the same whatever else the trace records.
+    std::vector<std::pair<engine::LogRecord, Stamp>> pending_;
+    Stamp lastEnded_;  // guarded by pendingMutex_
 
     struct Moment {
         double t;

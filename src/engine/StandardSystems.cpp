@@ -6,15 +6,16 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/AssetLibrary.h"
 
 namespace crown::engine {
 
-void addStandardSystems(Runtime& runtime) {
+void addStandardSystems(Runtime& runtime, AssetLibrary& assets) {
     runtime.addSystem<Input>();
 
-    runtime.addSystem<PhysicsWorld>(runtime);
+    runtime.addSystem<PhysicsWorld>(runtime, assets.physicsLayers());
 
-    runtime.addSystem<AnimationSystem>(runtime);
+    runtime.addSystem<AnimationSystem>(runtime, assets.controllers());
 }
 
 }  // namespace crown::engine

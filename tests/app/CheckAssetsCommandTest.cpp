@@ -45,5 +45,16 @@ TEST(CheckAssets, AnyBrokenFileFailsTheCheck) {
     EXPECT_EQ(checkAssets({"/nonexistent-dir"}), 2);
 }
 
+// Layer names in scenes and prefabs are the checked directory's own.
+TEST(CheckAssets, LayerNamesComeFromTheDirectorysPhysicsSettings) {
+    TempAssets assets;
+    assets.write("build.json", R"({"scenes": ["start.json"]})");
+    assets.write("start.json", R"({"objects": [{"name": "A", "layer": "Lava"}]})");
+    assets.write("prefabs/Rock.json", R"({"name": "Rock", "layer": "Lava"})");
+    EXPECT_EQ(checkAssets({assets.dir().string()}), 1);  // no physics.json: no "Lava"
+    assets.write("physics.json", R"({"layers": {"0": "Default", "14": "Lava"}})");
+    EXPECT_EQ(checkAssets({assets.dir().string()}), 0);
+}
+
 }  // namespace
 }  // namespace crown::test

@@ -1,35 +1,48 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "app/GameSession.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "support/TempAssets.h"
 
 namespace crown::test {
 namespace {
 
-TEST(GameSession, AnimatorsReadControllersFromTheSessionsAssets) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("crown-assets-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "controllers");
-    std::ofstream(dir / "controllers" / "humanoid.json") << R"({"parameters": [],
-        "layers": [{"name": "Base", "states": [{"name": "Standing", "motion": "idle"}]}]})";
-    const fs::path before = engine::AnimatorController::assetDirectory();
-    {
-        app::SessionSettings settings;
-        settings.assetDir = dir;
-        settings.prefs = app::SessionSettings::Prefs::Fresh;
-        settings.logToStderr = false;
-        app::GameSession session(settings);
-        auto& animator = session.runtime().createObject("runner").add<engine::Animator>();
-        EXPECT_EQ(animator.currentState(0).name, "Standing");
-    }
-    // Later runtimes in the same process read the assets they read before.
-    EXPECT_EQ(engine::AnimatorController::assetDirectory(), before);
-    fs::remove_all(dir);
+app::SessionSettings quietSession(const std::filesystem::path& assets) {
+    app::SessionSettings settings;
+    settings.assetDir = assets;
+    settings.prefs = app::SessionSettings::Prefs::Fresh;
+    settings.logToStderr = false;
+    return settings;
+}
+
+// Two sessions in one process, each over its own assets: neither sees the
+// other's physics layers or controllers.
+TEST(GameSession, LayersAndControllersComeFromTheSessionsOwnAssets) {
+    TempAssets other;
+    other.write("build.json", R"({"scenes": ["only.json"]})");
+    other.write("only.json", R"({"objects": [{"name": "Ghost", "layer": "Ghost"}]})");
+    other.write("physics.json", R"({"layers": {"0": "Default", "13": "Ghost"},
+                                    "ignoredPairs": [["Ghost", "Default"]]})");
+    other.write("controllers/humanoid.json", R"({"parameters": [],
+        "layers": [{"name": "Base", "states": [{"name": "Standing", "motion": "idle"}]}]})");
+
+    app::GameSession game(quietSession(CROWN_ASSET_DIR));
+    app::GameSession session(quietSession(other.dir()));
+    auto standing = [](app::GameSession& s) {
+        auto& animator = s.runtime().createObject("runner").add<engine::Animator>();
+        return animator.currentState(0).name;
+    };
+    EXPECT_EQ(standing(session), "Standing");
+    EXPECT_NE(standing(game), "Standing");
+    EXPECT_FALSE(session.runtime().system<engine::PhysicsWorld>()->layersCollide(13, 0));
+    EXPECT_TRUE(game.runtime().system<engine::PhysicsWorld>()->layersCollide(13, 0));
+
+    session.runtime().loadScene(0);
+    session.runtime().frame(0.02f);
+    EXPECT_FALSE(session.assets().lastLoadError()) << session.assets().lastLoadError()->text();
+    ASSERT_NE(session.runtime().find("Ghost"), nullptr);
+    EXPECT_EQ(session.runtime().find("Ghost")->layer(), 13);
 }
 
 }  // namespace

@@ -178,6 +178,29 @@ TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
     }
 }
 
+// An ad's notification is raised on the SDK's thread after a frame; sampling
+// drains it into the trace sooner, but must not change what it says.
+TEST_F(SimCommand, ThreadedLinesCarryTheFrameAfterWhichTheyWereRaised) {
+    assets.write("ads.json", R"({"objects": [
+        {"name": "Probe", "components": [{"type": "TraceProbe"}]},
+        {"name": "Ads", "components": [{"type": "AdManager", "bn": "b"}]}]})");
+    auto adLine = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{
+            "--scene", (assets.dir() / "ads.json").string(), "--frames", "40", "--seed", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(sim(traced(args)), 0);
+        std::istringstream trace(assets.read("trace.jsonl"));
+        for (std::string line; std::getline(trace, line);)
+            if (line.find("HandleAdLoaded") != std::string::npos) return line;
+        return std::string("no line");
+    };
+    const std::string plain = adLine({});
+    // Requested in frame 1 and loaded 0.5 s of ads time later: raised after frame 30.
+    EXPECT_NE(plain.find("\"t\":0.5,\"frame\":30,"), std::string::npos) << plain;
+    EXPECT_EQ(adLine({"--sample", "Probe:TraceProbe.elapsed"}), plain);
+    EXPECT_EQ(adLine({"--sample", "Probe:TraceProbe.elapsed", "--sample-every", "30"}), plain);
+}
+
 TEST(ButtonClick, PressesAShownButtonsBoundOperationsAndReportsIt) {
     TestWorld world;
     SceneObject& panel = world.create("Panel");

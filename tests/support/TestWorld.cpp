@@ -7,7 +7,7 @@ namespace crown::test {
 TestWorld::TestWorld(std::uint64_t seed)
     : random(seed), runtime(Services{&log, &random, &preferences, &urls, &ads}) {
     sink_ = log.addSink([this](const LogRecord& r) { lines.push_back(r); });
-    addStandardSystems(runtime);
+    addStandardSystems(runtime, assets);
 }
 
 TestWorld::~TestWorld() {

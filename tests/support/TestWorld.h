@@ -1,11 +1,13 @@
 #pragma once
 // A runtime for tests: in-memory preferences, a captured log, a recording URL
-// opener, a seeded generator and an ads SDK on a manual clock that each frame
-// moves on. Create objects in code, then step frames.
+// opener, a seeded generator, an ads SDK on a manual clock that each frame
+// moves on, and the game's own physics layers and controllers. Create objects
+// in code, then step frames.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -29,6 +31,7 @@ public:
     MemoryPreferences preferences;
     RecordingUrlOpener urls{log};
     AdsSdk ads{AdsSettings{.manualClock = true}};
+    AssetLibrary assets{CROWN_ASSET_DIR};  // the systems' tables; not the scene source
     Runtime runtime;
     std::vector<LogRecord> lines;  // everything logged, in order
 

@@ -9,12 +9,17 @@ namespace crown::engine {
 
 class Animation;
 class Animator;
+class ControllerLibrary;
 class Runtime;
 
 class AnimationSystem : public FrameSystem {
 public:
-    explicit AnimationSystem(Runtime& runtime) : runtime_(runtime) {}
+    // Animators find their controllers by name in `controllers`, which must
+    // outlive the system.
+    AnimationSystem(Runtime& runtime, ControllerLibrary& controllers)
+        : runtime_(runtime), controllers_(controllers) {}
     void animate(float dt) override;
+    ControllerLibrary& controllers() const { return controllers_; }
 
     // Components join when they wake and leave when destroyed.
     void add(Animator& animator);
@@ -27,6 +32,7 @@ private:
     void compact(std::vector<T*>& list);
 
     Runtime& runtime_;
+    ControllerLibrary& controllers_;
     // Creation order; a component that leaves mid-frame becomes null until
     // the walk is over, so the walk never skips or repeats one.
     std::vector<Animator*> animators_;

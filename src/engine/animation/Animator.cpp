@@ -7,6 +7,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/ControllerLibrary.h"
 #include "engine/assets/Schema.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -86,7 +87,10 @@ void Animator::onDestroy() {
 
 bool Animator::setController(std::string_view name) {
     controller_ = std::string(name);
-    auto loaded = AnimatorController::load(name);
+    auto* system = runtime().system<AnimationSystem>();
+    auto loaded = system ? system->controllers().load(name)
+                         : AnimatorController::Loaded{
+                               nullptr, "no animation system to read controllers from"};
     if (!loaded.controller) {
         runtime().log().warning("Animator has no controller: " + loaded.error, object().path());
         setController(std::shared_ptr<const AnimatorController>());

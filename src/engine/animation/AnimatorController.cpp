@@ -1,12 +1,8 @@
 #include "engine/animation/AnimatorController.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <optional>
 
 namespace crown::engine {
 
@@ -217,58 +213,6 @@ AnimatorController::Loaded AnimatorController::parse(const Json& json, std::stri
                 std::string(source) + ": " + (e.where.empty() ? "" : e.where + ": ") + e.what};
     }
     return {std::move(c), {}};
-}
-
-namespace {
-std::optional<std::filesystem::path>& directoryOverride() {
-    static std::optional<std::filesystem::path> dir;
-    return dir;
-}
-std::map<std::string, AnimatorController::Loaded>& cache() {
-    static std::map<std::string, AnimatorController::Loaded> loaded;
-    return loaded;
-}
-bool plainName(std::string_view name) {
-    if (name.empty()) return false;
-    for (char ch : name)
-        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')) return false;
-    return true;
-}
-}  // namespace
-
-std::filesystem::path AnimatorController::assetDirectory() {
-    if (directoryOverride()) return *directoryOverride();
-    if (const char* env = std::getenv("CROWN_ASSET_DIR"); env && *env) return env;
-    return CROWN_ASSET_DIR;
-}
-
-void AnimatorController::setAssetDirectory(std::filesystem::path directory) {
-    directoryOverride() = std::move(directory);
-}
-
-AnimatorController::Loaded AnimatorController::load(std::string_view name) {
-    // A controller name is a file name inside controllers/, never a path.
-    if (!plainName(name))
-        return {nullptr, "controller name \"" + std::string(name) +
-                             "\" must be letters, digits, '_' or '-'"};
-    const std::filesystem::path path =
-        assetDirectory() / "controllers" / (std::string(name) + ".json");
-    auto& loaded = cache();
-    if (auto it = loaded.find(path.string()); it != loaded.end()) return it->second;
-
-    Loaded result;
-    std::ifstream in(path);
-    if (!in) {
-        result.error = path.string() + ": cannot be read";
-    } else {
-        Json json = Json::parse(in, nullptr, false);
-        if (json.is_discarded())
-            result.error = path.string() + ": not valid JSON";
-        else
-            result = parse(json, path.string());
-    }
-    loaded[path.string()] = result;
-    return result;
 }
 
 }  // namespace crown::engine

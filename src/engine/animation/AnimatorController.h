@@ -1,9 +1,8 @@
 #pragma once
-// A controller asset (assets/controllers/NAME.json, format in
+// A controller asset (controllers/NAME.json in an asset directory, format in
 // docs/animation.md): parameters, and layers each holding a state machine of
-// procedural motions. Loaded once per file and shared by every Animator.
+// procedural motions. A ControllerLibrary loads each once for every Animator.
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -57,13 +56,6 @@ public:
 
     // Reads a controller from JSON; `source` names it in errors.
     static Loaded parse(const nlohmann::json& json, std::string_view source);
-    // assets/controllers/NAME.json under the asset directory, cached by path.
-    static Loaded load(std::string_view name);
-
-    // Where assets are read from: CROWN_ASSET_DIR from the environment, else
-    // the source tree's assets/ compiled in, unless set here.
-    static std::filesystem::path assetDirectory();
-    static void setAssetDirectory(std::filesystem::path directory);
 
     const std::string& name() const { return name_; }
     const std::vector<ControllerParameter>& parameters() const { return parameters_; }

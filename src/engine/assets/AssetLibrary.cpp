@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kBuildList = "build.json";
 constexpr const char* kPrefabFolder = "prefabs";
+constexpr const char* kPhysicsSettings = "physics.json";
 
 // Prefab names are paths below prefabs/ without ".json"; nothing may climb out.
 bool isPrefabName(std::string_view name) {
@@ -33,7 +34,12 @@ std::string relativeName(const fs::path& file, const fs::path& root) {
 }
 }  // namespace
 
-AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)) {}
+AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)), controllers_(root_) {}
+
+const PhysicsLayers& AssetLibrary::physicsLayers() {
+    if (!layers_) layers_ = PhysicsLayers::fromFile(root_ / kPhysicsSettings);
+    return *layers_;
+}
 
 std::optional<AssetError> AssetLibrary::readBuildList() {
     scenes_.clear();

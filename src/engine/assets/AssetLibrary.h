@@ -1,8 +1,10 @@
 #pragma once
 // The game's assets in one directory: build.json (the scenes in build order),
-// the scene files it lists and the prefabs under prefabs/, found by name
-// ("Ball" is prefabs/Ball.json). It is the runtime's scene source and the
-// catalog that prefab references resolve against.
+// the scene files it lists, the prefabs under prefabs/, found by name
+// ("Ball" is prefabs/Ball.json), the physics layers of physics.json and the
+// animation controllers under controllers/. It is the runtime's scene source,
+// the catalog that prefab references and layer names resolve against, and
+// the source of the tables the runtime's systems use (addStandardSystems).
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/ControllerLibrary.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/JsonPrefab.h"
 #include "engine/core/SceneSource.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace crown::engine {
 
@@ -20,6 +24,10 @@ class AssetLibrary : public SceneSource, public PrefabCatalog {
 public:
     explicit AssetLibrary(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
+
+    // physics.json, read on first use; what was wrong with it is in loadError().
+    const PhysicsLayers& physicsLayers() override;
+    ControllerLibrary& controllers() { return controllers_; }
 
     // Reads build.json; on an error the build list stays empty.
     std::optional<AssetError> readBuildList();
@@ -53,6 +61,8 @@ private:
     const Json* sceneDocument(int buildIndex, AssetError& error);
 
     std::filesystem::path root_;
+    std::optional<PhysicsLayers> layers_;
+    ControllerLibrary controllers_;
     std::vector<SceneEntry> scenes_;
     std::map<std::filesystem::path, Json> documents_;  // parsed scene files
     std::map<std::string, PrefabEntry, std::less<>> prefabs_;

@@ -1,5 +1,7 @@
 #include "engine/assets/FieldCodec.h"
 
+#include "engine/physics/PhysicsLayers.h"
+
 namespace crown::engine {
 
 std::string describeJson(const Json& value) {
@@ -19,6 +21,11 @@ std::string nameList(std::span<const std::string_view> names) {
     for (size_t i = 0; i < names.size(); ++i)
         list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
     return list;
+}
+
+const PhysicsLayers& ResolveContext::layers() {
+    static const PhysicsLayers defaults;
+    return defaults;
 }
 
 }  // namespace crown::engine

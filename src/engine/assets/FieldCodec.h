@@ -19,6 +19,7 @@
 namespace crown::engine {
 
 using Json = nlohmann::json;
+class PhysicsLayers;
 
 // What references in a scene resolve against while it is read.
 class ResolveContext {
@@ -28,6 +29,9 @@ public:
     virtual SceneObject* object(std::string_view path) = 0;
     // A template by its asset name, or null.
     virtual PrefabRef prefab(std::string_view name) = 0;
+    // The layer names of the assets being read; without assets, the default
+    // table (only layer 0, "Default", has a name).
+    virtual const PhysicsLayers& layers();
 };
 
 // A short description of a JSON value for error messages: a number, "fast", an array.

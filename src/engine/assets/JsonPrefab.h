@@ -13,6 +13,7 @@
 namespace crown::engine {
 
 class JsonPrefab;
+class PhysicsLayers;
 
 // Where prefabs are found by name while scenes and prefabs are built.
 class PrefabCatalog {
@@ -21,6 +22,8 @@ public:
     // The prefab, read and checked; null with `error` set when it is missing or broken.
     virtual std::shared_ptr<const JsonPrefab> findPrefab(std::string_view name,
                                                          AssetError& error) = 0;
+    // The layer names that objects and masks in those prefabs and scenes use.
+    virtual const PhysicsLayers& physicsLayers() = 0;
 };
 
 class JsonPrefab : public Prefab, public std::enable_shared_from_this<JsonPrefab> {

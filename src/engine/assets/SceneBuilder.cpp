@@ -88,6 +88,7 @@ public:
 
     SceneObject* object(std::string_view path) override;
     PrefabRef prefab(std::string_view name) override;
+    const PhysicsLayers& layers() override { return catalog_.physicsLayers(); }
 
 private:
     bool fail(const std::string& file, std::string pointer, std::string message) {
@@ -340,7 +341,7 @@ bool Build::readProperties(const Json& desc, const std::string& file, const std:
         out.tag = it->get<std::string>();
     }
     if (auto it = desc.find("layer"); it != desc.end()) {
-        int layer = it->is_string() ? PhysicsLayers::project().layer(it->get<std::string>()) : 0;
+        int layer = it->is_string() ? layers().layer(it->get<std::string>()) : 0;
         std::string problem;
         if (it->is_string()) {
             if (layer < 0) problem = "no layer named " + it->dump();

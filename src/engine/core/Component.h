@@ -41,8 +41,11 @@ public:
     // and ends when done or when the object is deactivated or destroyed.
     void startRoutine(Routine routine);
     // Calls the operation of this component's type by name after `delay`, then
-    // every `rate` seconds of game time while the component lives.
+    // every `rate` seconds of game time while the component lives, also while
+    // its object is inactive. A rate at or below kMinRepeatRate is refused with
+    // a warning: so many calls would fall due in each frame that it never ends.
     void invokeRepeating(std::string_view operation, float delay, float rate);
+    static constexpr float kMinRepeatRate = 0.00001f;
 
     // The registered type, or null for a type the registry does not know.
     const TypeInfo* type() const { return type_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/assets/Registry.h"
 #include "engine/core/Camera.h"
@@ -20,6 +21,13 @@ namespace crown::engine {
 namespace {
 // Slack for comparing accumulated game time with a deadline.
 constexpr double kTimeEpsilon = 1e-6;
+
+// A number for a warning: 1e-30 rather than to_string's "0.000000".
+std::string shortNumber(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
 }  // namespace
 
 Runtime::Runtime(Services services) : services_(services) {
@@ -48,6 +56,9 @@ Runtime::~Runtime() {
     for (auto& object : std::vector(objects_))
         if (!object->destroyed() && !object->parent()) destroyImmediate(*object);
     objects_.clear();
+    // What destroyed components left running may write to the log: it goes
+    // before the services do.
+    keptUntilEnd_.clear();
 }
 
 void Runtime::callRunning(void (Component::*entry)()) {
@@ -414,10 +425,11 @@ void Runtime::invokeRepeating(Component& owner, std::string_view operation, floa
             owner.object().path());
         return;
     }
-    if (!std::isfinite(rate) || rate <= 0.0f || !std::isfinite(delay)) {
+    if (!std::isfinite(rate) || rate <= Component::kMinRepeatRate || !std::isfinite(delay)) {
         log().warning(where + ": repeated invocation of \"" + std::string(operation) +
-                          "\" needs a finite delay and a rate above 0 (got delay " +
-                          std::to_string(delay) + ", rate " + std::to_string(rate) +
+                          "\" needs a finite delay and a rate above " +
+                          shortNumber(Component::kMinRepeatRate) + " s (got delay " +
+                          shortNumber(delay) + ", rate " + shortNumber(rate) +
                           "); nothing is scheduled",
                       owner.object().path());
         return;
@@ -434,11 +446,12 @@ void Runtime::runInvocations() {
             invocations_[i].component = nullptr;
             continue;
         }
-        // A deactivated object skips its calls and keeps its schedule.
-        while (invocations_[i].component && time_.time_ + kTimeEpsilon >= invocations_[i].nextAt) {
-            invocations_[i].nextAt += invocations_[i].rate;
+        // Calls go on while the object is inactive: they end with the component.
+        // Each due time is computed from the first, so no rounding piles up.
+        while (invocations_[i].component &&
+               time_.time_ + kTimeEpsilon >= invocations_[i].nextAt()) {
+            ++invocations_[i].calls;
             Component* c = invocations_[i].component;
-            if (!object->activeInHierarchy()) continue;
             if (auto* op = c->type()->operation(invocations_[i].operation)) (*op)(*c);
             if (object->destroyed()) invocations_[i].component = nullptr;
         }

@@ -55,6 +55,11 @@ public:
     // Destroys the object, its children and their components within the call.
     void destroyImmediate(SceneObject& object);
     void keepAcrossLoads(SceneObject& object);
+    // Holds `thing` until the runtime ends, before its services go: for what a
+    // component leaves running when it is destroyed (ads still reporting).
+    void keepUntilEnd(std::shared_ptr<const void> thing) {
+        keptUntilEnd_.push_back(std::move(thing));
+    }
     // Every live object, in creation order.
     std::vector<SceneObject*> objects() const;
     SceneObject* find(std::string_view path) const;
@@ -135,8 +140,10 @@ private:
         Component* component;
         std::weak_ptr<SceneObject> object;
         std::string operation;
-        double nextAt;
+        double firstAt;
         double rate;
+        std::uint64_t calls = 0;  // the next call is due at firstAt + calls * rate
+        double nextAt() const { return firstAt + static_cast<double>(calls) * rate; }
     };
 
     void componentAttached(Component& component);
@@ -174,6 +181,7 @@ private:
     std::vector<Invocation> invocations_;
     std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
     std::vector<Observer*> observers_;
+    std::vector<std::shared_ptr<const void>> keptUntilEnd_;
     bool needsCompaction_ = false;
     int batchDepth_ = 0;
     std::uint64_t nextObjectId_ = 1;

@@ -17,7 +17,7 @@ Json FieldCodec<LayerMask>::encode(LayerMask mask) {
     return list;
 }
 
-std::string FieldCodec<LayerMask>::decode(const Json& j, LayerMask& out, ResolveContext&) {
+std::string FieldCodec<LayerMask>::decode(const Json& j, LayerMask& out, ResolveContext& ctx) {
     if (!j.is_array()) return expected("a list of layer numbers or names", j);
     LayerMask mask;
     for (size_t i = 0; i < j.size(); ++i) {
@@ -30,7 +30,7 @@ std::string FieldCodec<LayerMask>::decode(const Json& j, LayerMask& out, Resolve
                        " is outside 0 to 31";
             layer = static_cast<int>(n);
         } else if (item.is_string()) {
-            layer = PhysicsLayers::project().layer(item.get<std::string>());
+            layer = ctx.layers().layer(item.get<std::string>());
             if (layer < 0) return "item " + std::to_string(i) + ": no layer named " + item.dump();
         } else {
             return "item " + std::to_string(i) + ": " + expected("a layer number or name", item);

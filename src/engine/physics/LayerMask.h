@@ -23,7 +23,7 @@ struct LayerMask {
 };
 
 // Scene field codec (defined in LayerMask.cpp): a list of layer numbers or of
-// the names in assets/physics.json, e.g. [8] or ["Ground"].
+// the names in the assets' physics.json, e.g. [8] or ["Ground"].
 template <class F, class Enable>
 struct FieldCodec;
 class ResolveContext;

@@ -28,24 +28,21 @@ PhysicsLayers::PhysicsLayers() {
     names_[0] = "Default";
 }
 
-const PhysicsLayers& PhysicsLayers::project() {
-    static const PhysicsLayers layers = [] {
-        PhysicsLayers l;
-        const std::string path = std::string(CROWN_ASSET_DIR) + "/physics.json";
-        std::ifstream in(path);
-        if (!in) {
-            l.loadError_ = "cannot read " + path + "; only layer 0 \"Default\" has a name";
-            return l;
-        }
-        auto json = nlohmann::json::parse(in, nullptr, false);
-        if (json.is_discarded()) {
-            l.loadError_ = path + " is not valid JSON; only layer 0 \"Default\" has a name";
-        } else if (auto error = l.read(json); !error.empty()) {
-            l.loadError_ = path + ": " + error;
-        }
+PhysicsLayers PhysicsLayers::fromFile(const std::filesystem::path& file) {
+    PhysicsLayers l;
+    const std::string path = file.string();
+    std::ifstream in(file);
+    if (!in) {
+        l.loadError_ = "cannot read " + path + "; only layer 0 \"Default\" has a name";
         return l;
-    }();
-    return layers;
+    }
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) {
+        l.loadError_ = path + " is not valid JSON; only layer 0 \"Default\" has a name";
+    } else if (auto error = l.read(json); !error.empty()) {
+        l.loadError_ = path + ": " + error;
+    }
+    return l;
 }
 
 std::string PhysicsLayers::read(const nlohmann::json& json) {
@@ -115,9 +112,9 @@ void PhysicsLayers::setCollide(int a, int b, bool collide) {
     }
 }
 
-LayerMask layerMask(std::initializer_list<std::string_view> names) {
+LayerMask PhysicsLayers::mask(std::initializer_list<std::string_view> names) const {
     LayerMask mask;
-    for (auto name : names) mask = mask | LayerMask::of(PhysicsLayers::project().layer(name));
+    for (auto name : names) mask = mask | LayerMask::of(layer(name));
     return mask;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Names of the 32 physics layers and which pairs of layers collide, read from
-// assets/physics.json:
+// an asset directory's physics.json (each AssetLibrary holds its own):
 //
 //     { "layers": { "0": "Default", "8": "Ground" },
 //       "ignoredPairs": [["Ground", "Ground"]] }
@@ -8,6 +8,7 @@
 // Layers without a name have an empty one; every pair collides unless listed.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -21,9 +22,9 @@ class PhysicsLayers {
 public:
     PhysicsLayers();
 
-    // The project's layers: assets/physics.json, read once. When that file is
-    // missing or malformed the defaults stand and loadError() says why.
-    static const PhysicsLayers& project();
+    // The layers in a physics.json file. When it is missing or malformed the
+    // defaults stand and loadError() says why.
+    static PhysicsLayers fromFile(const std::filesystem::path& file);
 
     // Reads layers from JSON; on error returns the message and leaves this unchanged.
     std::string read(const nlohmann::json& json);
@@ -32,6 +33,8 @@ public:
     int layer(std::string_view name) const;
     // The name of a layer, or empty.
     const std::string& name(int layer) const;
+    // A mask of the named layers; unknown names add nothing.
+    LayerMask mask(std::initializer_list<std::string_view> names) const;
     bool collide(int a, int b) const;
     void setCollide(int a, int b, bool collide);
     // Bit b of row a: layers a and b collide.
@@ -43,8 +46,5 @@ private:
     std::array<std::uint32_t, 32> matrix_;
     std::string loadError_;
 };
-
-// A mask of the named layers of the project; unknown names add nothing.
-LayerMask layerMask(std::initializer_list<std::string_view> names);
 
 }  // namespace crown::engine

@@ -101,9 +101,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
 // --- the system ----------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime)
-    : runtime_(runtime), impl_(std::make_unique<Impl>(runtime)) {
-    if (const auto& error = PhysicsLayers::project().loadError(); !error.empty())
+PhysicsWorld::PhysicsWorld(Runtime& runtime, const PhysicsLayers& layers)
+    : runtime_(runtime), impl_(std::make_unique<Impl>(runtime, layers.matrix())) {
+    if (const auto& error = layers.loadError(); !error.empty())
         runtime.log().warning("physics layers: " + error);
 }
 

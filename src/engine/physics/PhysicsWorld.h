@@ -11,11 +11,13 @@ namespace crown::engine {
 
 class Runtime;
 class Collider;
+class PhysicsLayers;
 class RigidBody;
 
 class PhysicsWorld : public FrameSystem {
 public:
-    explicit PhysicsWorld(Runtime& runtime);
+    // Pairs of layers collide as `layers` says (a copy is taken).
+    PhysicsWorld(Runtime& runtime, const PhysicsLayers& layers);
     ~PhysicsWorld() override;
 
     Vec3 gravity() const;

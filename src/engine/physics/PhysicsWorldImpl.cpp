@@ -5,7 +5,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/services/Log.h"
 
 namespace crown::engine {
@@ -24,8 +23,8 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
     return ((*matrix)[static_cast<size_t>(oa->getUserIndex())] >> ob->getUserIndex()) & 1u;
 }
 
-PhysicsWorld::Impl::Impl(Runtime& runtime) : runtime(runtime) {
-    matrix = PhysicsLayers::project().matrix();
+PhysicsWorld::Impl::Impl(Runtime& runtime, const std::array<std::uint32_t, 32>& layerMatrix)
+    : runtime(runtime), matrix(layerMatrix) {
     filter.matrix = &matrix;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));

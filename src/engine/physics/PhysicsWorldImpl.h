@@ -102,7 +102,7 @@ struct PhysicsWorld::Impl {
         Ref<Collider> a, b;
     };
 
-    explicit Impl(Runtime& runtime);
+    Impl(Runtime& runtime, const std::array<std::uint32_t, 32>& layerMatrix);
     ~Impl();
 
     // Registration, from the components' awake and from destruction.

@@ -1,7 +1,5 @@
 #include "game/ads/AdManager.h"
 
-#include <charconv>
-
 #include "engine/assets/Schema.h"
 #include "engine/services/Log.h"
 #include "game/common/Platform.h"
@@ -12,21 +10,9 @@ using namespace crown::engine;
 
 Ref<AdManager> AdManager::instance;
 
-namespace {
-// The amount as a double's default text: general format with up to 15
-// significant digits, no decimal point for a whole number (10 -> "10",
-// 2.5 -> "2.5"). to_chars ignores the locale, so the separator is always '.'.
-std::string amountText(double amount) {
-    char buffer[64];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::general, 15);
-    return std::string(buffer, result.ptr);
-}
-}  // namespace
-
 void AdManager::awake() {
     const Platform platform(*this);
-    log_ = &platform.log();
+    log_ = &platform.log();  // lives as long as the runtime, which holds what the ads leave
     write("AdManager Called");
     if (instance) {
         // A later copy (one in every level): it goes with its whole object
@@ -52,8 +38,18 @@ void AdManager::start() {
     RequestBanner();
 }
 
-void AdManager::write(std::string_view line) const {
-    (log_ ? *log_ : Platform(*this).log()).info(line);
+void AdManager::onDestroy() {
+    rewardedSubscriptions_.clear();
+    forgetGoneAds();
+    if (!bannerView && !interstitial_static && !interstitial_video && subscriptions_.empty())
+        return;
+    struct LeftBehind {
+        std::shared_ptr<BannerView> banner;
+        std::shared_ptr<InterstitialAd> staticAd, videoAd;
+        std::vector<AdSubscription> subscriptions;
+    };
+    Platform(*this).keepUntilEnd(std::make_shared<LeftBehind>(LeftBehind{
+        bannerView, interstitial_static, interstitial_video, std::move(subscriptions_)}));
 }
 
 AdRequest AdManager::CreateAdRequest() const {
@@ -71,19 +67,20 @@ void AdManager::RequestBanner() {
     if (!sdk_) return;
     bannerView = sdk_->createBanner(bn, AdSize::FullWidth, AdPosition::Bottom);
     BannerView& banner = *bannerView;
+    const AdHandlers h = handlers();
     auto& subs = subscriptions_;
     subs.push_back(banner.onAdLoaded.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleAdLoaded(s, a); }));
-    subs.push_back(banner.onAdFailedToLoad.subscribe(
-        [this](const AdSender& s, const AdFailedToLoadEventArgs& a) {
-            HandleAdFailedToLoad(s, a);
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleAdLoaded(s, a); }));
+    subs.push_back(
+        banner.onAdFailedToLoad.subscribe([h](const AdSender& s, const AdFailedToLoadEventArgs& a) {
+            h.HandleAdFailedToLoad(s, a);
         }));
     subs.push_back(banner.onAdOpening.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleAdOpened(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleAdOpened(s, a); }));
     subs.push_back(banner.onAdClosed.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleAdClosed(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleAdClosed(s, a); }));
     subs.push_back(banner.onAdLeavingApplication.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleAdLeftApplication(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleAdLeftApplication(s, a); }));
     banner.loadAd(CreateAdRequest());
 }
 
@@ -104,20 +101,21 @@ void AdManager::requestInterstitial(std::shared_ptr<InterstitialAd>& slot,
     if (!sdk_) return;
     slot = sdk_->createInterstitial(adUnitId);
     InterstitialAd& ad = *slot;
+    const AdHandlers h = handlers();
     auto& subscriptions = subscriptions_;
     subscriptions.push_back(ad.onAdLoaded.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleInterstitialLoaded(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleInterstitialLoaded(s, a); }));
     subscriptions.push_back(
-        ad.onAdFailedToLoad.subscribe([this](const AdSender& s, const AdFailedToLoadEventArgs& a) {
-            HandleInterstitialFailedToLoad(s, a);
+        ad.onAdFailedToLoad.subscribe([h](const AdSender& s, const AdFailedToLoadEventArgs& a) {
+            h.HandleInterstitialFailedToLoad(s, a);
         }));
     subscriptions.push_back(ad.onAdOpening.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleInterstitialOpened(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleInterstitialOpened(s, a); }));
     subscriptions.push_back(ad.onAdClosed.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleInterstitialClosed(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleInterstitialClosed(s, a); }));
     subscriptions.push_back(
-        ad.onAdLeavingApplication.subscribe([this](const AdSender& s, const AdEventArgs& a) {
-            HandleInterstitialLeftApplication(s, a);
+        ad.onAdLeavingApplication.subscribe([h](const AdSender& s, const AdEventArgs& a) {
+            h.HandleInterstitialLeftApplication(s, a);
         }));
     ad.loadAd(CreateAdRequest());
 }
@@ -141,24 +139,25 @@ void AdManager::showInterstitial(const std::shared_ptr<InterstitialAd>& slot) {
 
 void AdManager::subscribeRewardedVideo() {
     RewardBasedVideoAd& video = *rewardBasedVideo;
-    auto& subs = subscriptions_;
+    const AdHandlers h = handlers();
+    auto& subs = rewardedSubscriptions_;
     subs.push_back(video.onAdLoaded.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleRewardBasedVideoLoaded(s, a); }));
-    subs.push_back(video.onAdFailedToLoad.subscribe(
-        [this](const AdSender& s, const AdFailedToLoadEventArgs& a) {
-            HandleRewardBasedVideoFailedToLoad(s, a);
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleRewardBasedVideoLoaded(s, a); }));
+    subs.push_back(
+        video.onAdFailedToLoad.subscribe([h](const AdSender& s, const AdFailedToLoadEventArgs& a) {
+            h.HandleRewardBasedVideoFailedToLoad(s, a);
         }));
     subs.push_back(video.onAdOpening.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleRewardBasedVideoOpened(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleRewardBasedVideoOpened(s, a); }));
     subs.push_back(video.onAdStarted.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleRewardBasedVideoStarted(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleRewardBasedVideoStarted(s, a); }));
     subs.push_back(video.onAdClosed.subscribe(
-        [this](const AdSender& s, const AdEventArgs& a) { HandleRewardBasedVideoClosed(s, a); }));
+        [h](const AdSender& s, const AdEventArgs& a) { h.HandleRewardBasedVideoClosed(s, a); }));
     subs.push_back(video.onAdRewarded.subscribe(
-        [this](const AdSender& s, const Reward& a) { HandleRewardBasedVideoRewarded(s, a); }));
+        [h](const AdSender& s, const Reward& a) { h.HandleRewardBasedVideoRewarded(s, a); }));
     subs.push_back(
-        video.onAdLeavingApplication.subscribe([this](const AdSender& s, const AdEventArgs& a) {
-            HandleRewardBasedVideoLeftApplication(s, a);
+        video.onAdLeavingApplication.subscribe([h](const AdSender& s, const AdEventArgs& a) {
+            h.HandleRewardBasedVideoLeftApplication(s, a);
         }));
 }
 
@@ -172,65 +171,6 @@ void AdManager::ShowRewardBasedVideo() {
     } else {
         write("Reward based video ad is not ready yet");
     }
-}
-
-// --- handlers: one log line each -----------------------------------------
-
-void AdManager::HandleAdLoaded(const AdSender&, const AdEventArgs&) {
-    write("HandleAdLoaded event received");
-}
-void AdManager::HandleAdFailedToLoad(const AdSender&, const AdFailedToLoadEventArgs& args) {
-    write("HandleFailedToReceiveAd event received with message: " + args.message);
-}
-void AdManager::HandleAdOpened(const AdSender&, const AdEventArgs&) {
-    write("HandleAdOpened event received");
-}
-void AdManager::HandleAdClosed(const AdSender&, const AdEventArgs&) {
-    write("HandleAdClosed event received");
-}
-void AdManager::HandleAdLeftApplication(const AdSender&, const AdEventArgs&) {
-    write("HandleAdLeftApplication event received");
-}
-
-void AdManager::HandleInterstitialLoaded(const AdSender&, const AdEventArgs&) {
-    write("HandleInterstitialLoaded event received");
-}
-void AdManager::HandleInterstitialFailedToLoad(const AdSender&,
-                                               const AdFailedToLoadEventArgs& args) {
-    write("HandleInterstitialFailedToLoad event received with message: " + args.message);
-}
-void AdManager::HandleInterstitialOpened(const AdSender&, const AdEventArgs&) {
-    write("HandleInterstitialOpened event received");
-}
-void AdManager::HandleInterstitialClosed(const AdSender&, const AdEventArgs&) {
-    write("HandleInterstitialClosed event received");
-}
-void AdManager::HandleInterstitialLeftApplication(const AdSender&, const AdEventArgs&) {
-    write("HandleInterstitialLeftApplication event received");
-}
-
-void AdManager::HandleRewardBasedVideoLoaded(const AdSender&, const AdEventArgs&) {
-    write("HandleRewardBasedVideoLoaded event received");
-}
-void AdManager::HandleRewardBasedVideoFailedToLoad(const AdSender&,
-                                                   const AdFailedToLoadEventArgs& args) {
-    write("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
-}
-void AdManager::HandleRewardBasedVideoOpened(const AdSender&, const AdEventArgs&) {
-    write("HandleRewardBasedVideoOpened event received");
-}
-void AdManager::HandleRewardBasedVideoStarted(const AdSender&, const AdEventArgs&) {
-    write("HandleRewardBasedVideoStarted event received");
-}
-void AdManager::HandleRewardBasedVideoClosed(const AdSender&, const AdEventArgs&) {
-    write("HandleRewardBasedVideoClosed event received");
-}
-void AdManager::HandleRewardBasedVideoRewarded(const AdSender&, const Reward& args) {
-    write("HandleRewardBasedVideoRewarded event received for " + amountText(args.amount) + " " +
-          args.type);
-}
-void AdManager::HandleRewardBasedVideoLeftApplication(const AdSender&, const AdEventArgs&) {
-    write("HandleRewardBasedVideoLeftApplication event received");
 }
 
 void describe(Schema<AdManager>& s) {

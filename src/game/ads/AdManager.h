@@ -5,8 +5,8 @@
 // interstitials on request, offers the rewarded video, and turns every
 // notification of the ads SDK into one log line.
 //
-// The handlers run on the SDK's worker thread. They only write to the log
-// (which is thread-safe) and touch no other state.
+// The handlers (AdHandlers) run on the SDK's worker thread. They only write to
+// the log (which is thread-safe) and touch no other state.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,14 +14,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/services/ads/AdsSdk.h"
-
-namespace crown::engine {
-class Log;
-}
+#include "game/ads/AdHandlers.h"
 
 namespace crown::game {
 
-class AdManager : public engine::Component {
+class AdManager : public engine::Component, public AdHandlers {
 public:
     // Ad unit ids, set by the scene.
     std::string bn;
@@ -49,42 +46,13 @@ public:
     // A new, empty request on every call.
     engine::AdRequest CreateAdRequest() const;
 
-    // Banner.
-    void HandleAdLoaded(const engine::AdSender& sender, const engine::AdEventArgs& args);
-    void HandleAdFailedToLoad(const engine::AdSender& sender,
-                              const engine::AdFailedToLoadEventArgs& args);
-    void HandleAdOpened(const engine::AdSender& sender, const engine::AdEventArgs& args);
-    void HandleAdClosed(const engine::AdSender& sender, const engine::AdEventArgs& args);
-    void HandleAdLeftApplication(const engine::AdSender& sender, const engine::AdEventArgs& args);
-    // Both interstitials.
-    void HandleInterstitialLoaded(const engine::AdSender& sender, const engine::AdEventArgs& args);
-    void HandleInterstitialFailedToLoad(const engine::AdSender& sender,
-                                        const engine::AdFailedToLoadEventArgs& args);
-    void HandleInterstitialOpened(const engine::AdSender& sender, const engine::AdEventArgs& args);
-    void HandleInterstitialClosed(const engine::AdSender& sender, const engine::AdEventArgs& args);
-    void HandleInterstitialLeftApplication(const engine::AdSender& sender,
-                                           const engine::AdEventArgs& args);
-    // The rewarded video.
-    void HandleRewardBasedVideoLoaded(const engine::AdSender& sender,
-                                      const engine::AdEventArgs& args);
-    void HandleRewardBasedVideoFailedToLoad(const engine::AdSender& sender,
-                                            const engine::AdFailedToLoadEventArgs& args);
-    void HandleRewardBasedVideoOpened(const engine::AdSender& sender,
-                                      const engine::AdEventArgs& args);
-    void HandleRewardBasedVideoStarted(const engine::AdSender& sender,
-                                       const engine::AdEventArgs& args);
-    void HandleRewardBasedVideoClosed(const engine::AdSender& sender,
-                                      const engine::AdEventArgs& args);
-    void HandleRewardBasedVideoRewarded(const engine::AdSender& sender, const engine::Reward& args);
-    void HandleRewardBasedVideoLeftApplication(const engine::AdSender& sender,
-                                               const engine::AdEventArgs& args);
-
 protected:
     void awake() override;
     void start() override;
-    // Its handlers stop with the object (the ads themselves are left alone),
-    // so a successor never shares the rewarded video's lines with it.
-    void onDestroy() override { subscriptions_.clear(); }
+    // The ads it made outlive it, and go on reporting, for the rest of the run:
+    // only a new request for the same slot destroys one. The shared rewarded
+    // video's handlers stop, so a successor never shares its lines.
+    void onDestroy() override;
 
 private:
     void requestInterstitial(std::shared_ptr<engine::InterstitialAd>& slot,
@@ -93,15 +61,15 @@ private:
     void forgetGoneAds();
     void showInterstitial(const std::shared_ptr<engine::InterstitialAd>& slot);
     void subscribeRewardedVideo();
-    void write(std::string_view line) const;
+    // What the subscriptions call: a copy that refers to nothing of the manager.
+    AdHandlers handlers() const { return *this; }
 
     engine::AdsSdk* sdk_ = nullptr;
-    engine::Log* log_ = nullptr;  // written from the SDK's thread
-    // Every ad this manager subscribed to and that still exists: a replaced
-    // ad that is still on screen goes on reporting until it closes. Dropping a
-    // subscription waits for a handler in progress, so no handler outlives
-    // the manager.
+    // Every ad this manager made, subscribed to and that still exists: a
+    // replaced ad that is still on screen goes on reporting until it closes.
+    // Dropping a subscription waits for a handler in progress.
     std::vector<engine::AdSubscription> subscriptions_;
+    std::vector<engine::AdSubscription> rewardedSubscriptions_;
 };
 
 }  // namespace crown::game

@@ -96,6 +96,10 @@ void Platform::keepAcrossLoads(SceneObject& object) const {
     runtime_.keepAcrossLoads(object);
 }
 
+void Platform::keepUntilEnd(std::shared_ptr<const void> thing) const {
+    runtime_.keepUntilEnd(std::move(thing));
+}
+
 void Platform::info(std::string_view text, const SceneObject* context) const {
     runtime_.log().info(text, context ? context->path() : std::string());
 }

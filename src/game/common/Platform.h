@@ -4,6 +4,7 @@
 // Components ask for these here rather than digging through the Runtime, and
 // get a safe answer where a runtime lacks a system (a bare test runtime has no
 // physics or input).
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -65,6 +66,8 @@ public:
     // Destroys the object, its children and their components within the call.
     void destroyImmediate(engine::SceneObject& object) const;
     void keepAcrossLoads(engine::SceneObject& object) const;
+    // Holds what a component leaves running until the run ends.
+    void keepUntilEnd(std::shared_ptr<const void> thing) const;
 
     // --- services ---
     // Log lines about a scene object carry its path as context.

@@ -1,5 +1,6 @@
 #include "game/obstacles/obstacleShooter.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/assets/Registry.h"
@@ -17,11 +18,14 @@ void obstacleShooter::start() {
         platform.warning(who + " has no ball to throw; it throws nothing", &object());
         return;
     }
-    // Also refuses NaN.
-    if (!(delay > 0.0f)) {
-        platform.warning(who + " needs a delay above 0 seconds (has " + std::to_string(delay) +
-                             "); it throws nothing",
-                         &object());
+    // Also refuses NaN. A delay the runtime would refuse as a rate is refused
+    // here, with the thrower's own words.
+    if (!(delay > kMinRepeatRate)) {
+        char text[96];
+        std::snprintf(text, sizeof text,
+                      " needs a delay above %.5f seconds (has %g); it throws nothing",
+                      static_cast<double>(kMinRepeatRate), static_cast<double>(delay));
+        platform.warning(who + text, &object());
         return;
     }
     invokeRepeating("throwObject", delay, delay);

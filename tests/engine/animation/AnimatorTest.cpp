@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <utility>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/ControllerLibrary.h"
+#include "support/TempAssets.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
@@ -239,38 +240,30 @@ TEST(Animator, RunPoseSwingsTheLegsInTurnWithTheFeetNearTheGround) {
     EXPECT_NEAR(rest[Bone::Head].tip(Bone::Head).y, 1.77f, 1e-4f);
 }
 
-// A scratch asset directory with one controller file.
-class ControllerFiles : public ::testing::Test {
-protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("crown-controllers-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir / "controllers"); }
-    void TearDown() override {
-        AnimatorController::setAssetDirectory(CROWN_ASSET_DIR);
-        std::filesystem::remove_all(dir);
+TEST(ControllerLibrary, ABrokenMissingOrPathLikeControllerIsAnErrorNamingIt) {
+    TempAssets assets;
+    assets.write("controllers/broken.json", "{ \"parameters\": [ ");
+    ControllerLibrary library(assets.dir());
+    for (auto [name, error] : {std::pair{"broken", "broken.json: not valid JSON"},
+                               std::pair{"../humanoid", "\"../humanoid\" must be letters"},
+                               std::pair{"missing", "missing.json: cannot be read"}}) {
+        auto loaded = library.load(name);
+        EXPECT_EQ(loaded.controller, nullptr) << name;
+        EXPECT_NE(loaded.error.find(error), std::string::npos) << loaded.error;
     }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / "controllers" / (name + ".json")) << text;
-        AnimatorController::setAssetDirectory(dir);
-    }
-};
+    // Each file is read once: a fixed file is seen by a new library only.
+    assets.write("controllers/broken.json", R"({"parameters": [],
+        "layers": [{"name": "Base", "states": [{"name": "Standing", "motion": "idle"}]}]})");
+    EXPECT_EQ(library.load("broken").controller, nullptr);
+    EXPECT_NE(ControllerLibrary(assets.dir()).load("broken").controller, nullptr);
+}
 
-TEST_F(ControllerFiles, ABrokenAssetLeavesTheAnimatorInertWithAClearWarning) {
-    write("broken", "{ \"parameters\": [ ");
+TEST(Animator, WithoutItsControllerItIsInertAndSaysWhy) {
     TestWorld world;
     auto& a = world.create("runner").add<Animator>();
-    EXPECT_FALSE(a.setController("broken"));
-    EXPECT_FALSE(a.setController("../humanoid"));
     EXPECT_FALSE(a.setController("missing"));
-    auto mentioned = [&](std::string_view text) {
-        for (auto& line : world.lines)
-            if (line.level == LogLevel::Warning && line.text.find(text) != std::string::npos)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(mentioned("broken.json: not valid JSON"));
-    EXPECT_TRUE(mentioned("\"../humanoid\" must be letters"));
-    EXPECT_TRUE(mentioned("missing.json: cannot be read"));
+    ASSERT_EQ(world.warnings(), 1);
+    EXPECT_NE(world.lines.back().text.find("missing.json: cannot be read"), std::string::npos);
     // Still safe to drive.
     a.setFloat("Forward", 1.0f, 0.1f, 0.02f);
     a.advance(0.02f);

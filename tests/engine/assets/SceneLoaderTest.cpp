@@ -81,6 +81,7 @@ protected:
         assets.write("prefabs/Echo.json", R"({"prefab": "Echo"})");
         assets.write("prefabs/Ping.json", R"({"prefab": "Pong"})");
         assets.write("prefabs/Pong.json", R"({"prefab": "Ping"})");
+        assets.write("physics.json", R"({"layers": {"0": "Default", "8": "Ground"}})");
         LoaderProbe::awakes = 0;
     }
 

@@ -72,7 +72,9 @@ TEST(InvokeRepeating, AMisconfiguredScheduleWarnsOnceAndSchedulesNothing) {
         float rate;
         const char* operation;
     };
-    const Case cases[] = {{0.0f, "tick"}, {-1.0f, "tick"}, {NAN, "tick"}, {1.0f, "tock"}};
+    // A rate too small to move the schedule on would call for ever in one frame.
+    const Case cases[] = {{0.0f, "tick"},   {-1.0f, "tick"},    {NAN, "tick"},
+                          {1e-30f, "tick"}, {0.00001f, "tick"}, {1.0f, "tock"}};
     for (const Case& c : cases) {
         TestWorld world;
         auto& m = metronome(world, 0.5f, c.rate, c.operation);
@@ -104,7 +106,16 @@ TEST(InvokeRepeating, HoldsUnderTimeScaleZeroAndEndsWithTheComponent) {
     EXPECT_EQ(world.warnings(), 0);
 }
 
-TEST(InvokeRepeating, AnInactiveObjectMissesItsCallsButKeepsItsSchedule) {
+TEST(InvokeRepeating, ARateJustAboveTheLimitKeepsItsExactCount) {
+    TestWorld world;
+    auto& m = metronome(world, 0.0f, 0.0001f);
+    world.frames(1);   // schedules: a call at once, then one every 0.0001 s
+    world.frames(30);  // half a second more
+    EXPECT_NEAR(static_cast<double>(m.calls.size()), 0.5 / 0.0001 + 1.0, 1.0);
+    EXPECT_EQ(world.warnings(), 0);
+}
+
+TEST(InvokeRepeating, AnInactiveObjectIsStillCalledOnSchedule) {
     TestWorld world;
     auto& m = metronome(world, 1.0f, 1.0f);
     world.seconds(0.5f, 0.1f);
@@ -112,8 +123,9 @@ TEST(InvokeRepeating, AnInactiveObjectMissesItsCallsButKeepsItsSchedule) {
     world.seconds(1.0f, 0.1f);  // the call at 1.0 falls here
     m.object().setActive(true);
     world.seconds(1.0f, 0.1f);
-    ASSERT_EQ(m.calls.size(), 1u);
-    EXPECT_NEAR(m.calls[0], 2.0, 1e-4);
+    ASSERT_EQ(m.calls.size(), 2u);
+    EXPECT_NEAR(m.calls[0], 1.0, 1e-4);
+    EXPECT_NEAR(m.calls[1], 2.0, 1e-4);
 }
 
 }  // namespace

@@ -9,13 +9,17 @@
 namespace crown::test {
 namespace {
 
+// No objects or prefabs; the layers of the assets being read.
 struct NoScene : ResolveContext {
     SceneObject* object(std::string_view) override { return nullptr; }
     PrefabRef prefab(std::string_view) override { return nullptr; }
+    const PhysicsLayers& layers() override { return table; }
+    PhysicsLayers table;
 };
 
-TEST(LayerMaskTest, SceneFieldTakesLayerNumbersAndProjectLayerNames) {
+TEST(LayerMaskTest, SceneFieldTakesLayerNumbersAndTheAssetsLayerNames) {
     NoScene ctx;
+    ASSERT_EQ(ctx.table.read(Json::parse(R"({"layers": {"0": "Default", "8": "Ground"}})")), "");
     struct Case {
         const char* json;
         std::uint32_t bits;
@@ -33,7 +37,7 @@ TEST(LayerMaskTest, SceneFieldTakesLayerNumbersAndProjectLayerNames) {
         EXPECT_NE(FieldCodec<LayerMask>::decode(Json::parse(bad), mask, ctx), "") << bad;
         EXPECT_EQ(mask.bits, 5u) << bad;  // untouched
     }
-    EXPECT_EQ(layerMask({"Default", "Ground", "Nowhere"}).bits, 1u | 1u << 8);
+    EXPECT_EQ(ctx.table.mask({"Default", "Ground", "Nowhere"}).bits, 1u | 1u << 8);
 }
 
 TEST(PhysicsLayersTest, ReadsNamesAndIgnoredPairsAndRefusesMalformedFiles) {
@@ -53,8 +57,12 @@ TEST(PhysicsLayersTest, ReadsNamesAndIgnoredPairsAndRefusesMalformedFiles) {
         EXPECT_NE(layers.read(Json::parse(bad)), "") << bad;
         EXPECT_EQ(layers.layer("Ball"), 3) << bad;  // unchanged
     }
-    EXPECT_EQ(PhysicsLayers::project().layer("Ground"), 8);
-    EXPECT_EQ(PhysicsLayers::project().loadError(), "");
+    // The game's own file reads cleanly.
+    const PhysicsLayers game =
+        PhysicsLayers::fromFile(std::string(CROWN_ASSET_DIR) + "/physics.json");
+    EXPECT_EQ(game.layer("Ground"), 8);
+    EXPECT_EQ(game.loadError(), "");
+    EXPECT_NE(PhysicsLayers::fromFile("/nonexistent/physics.json").loadError(), "");
 }
 
 TEST(PhysicsLayersTest, LayersThatDoNotCollidePassThroughEachOther) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "support/CodeScenes.h"
@@ -280,6 +283,29 @@ TEST(AdManager, TheSharedRewardedVideoReportsOnceThroughTheCurrentInstanceOnly) 
     EXPECT_EQ(world.count("HandleRewardBasedVideoLoaded event received"), 1);
 }
 
+// The manager's object going away ends nothing it made: its ads stay, the
+// banner on screen, and report through their handlers until the run ends.
+TEST(AdManager, ItsAdsAndTheirLinesOutliveTheManagersObject) {
+    TestWorld world;
+    auto& m = addManager(world.create("Ads"));
+    m.bn = "b";
+    m.inter_static = "s";
+    world.frames(1);  // the banner starts loading
+    m.RequestInterstitial_Static();
+    const std::weak_ptr<BannerView> banner = m.bannerView;
+    const std::weak_ptr<InterstitialAd> interstitial = m.interstitial_static;
+    world.runtime.destroyImmediate(m.object());
+    world.seconds(1.0f);  // the component is freed; the loads complete
+    EXPECT_EQ(world.count("HandleAdLoaded event received"), 1);
+    EXPECT_EQ(world.count("HandleInterstitialLoaded event received"), 1);
+    ASSERT_FALSE(banner.expired());
+    EXPECT_EQ(world.ads.visibleBanner(), banner.lock());
+    ASSERT_FALSE(interstitial.expired());
+    interstitial.lock()->show();
+    world.frames(1);
+    EXPECT_EQ(world.count("HandleInterstitialOpened event received"), 1);
+}
+
 TEST(AdManager, WithoutAnAdsSdkItWarnsOnceAndEveryOperationIsSafe) {
     Log log(false);
     std::vector<LogRecord> lines;
@@ -298,48 +324,88 @@ TEST(AdManager, WithoutAnAdsSdkItWarnsOnceAndEveryOperationIsSafe) {
     EXPECT_EQ(lines.back().text, "Reward based video ad is not ready yet");
 }
 
+// A log whose lines the SDK's thread and the main loop both write.
+struct SharedLog {
+    SharedLog() {
+        log.addSink([this](const LogRecord& r) {
+            std::lock_guard lock(mutex);
+            lines.push_back(r.text);
+        });
+    }
+    long count(std::string_view text) {
+        std::lock_guard lock(mutex);
+        return std::count(lines.begin(), lines.end(), text);
+    }
+    Log log{false};
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+// Runs frames, as the main loop does, until the condition holds or 20 s pass.
+template <class Condition>
+bool runUntil(Runtime& runtime, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
+        runtime.frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
 // A real-clock SDK raises on its own thread while the main loop keeps running
 // frames and writing to the same log.
 TEST(AdManagerThreaded, NotificationsFromTheSdksThreadWhileTheMainLoopRuns) {
-    Log log(false);
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    log.addSink([&](const LogRecord& r) {
-        std::lock_guard lock(mutex);
-        lines.push_back(r.text);
-    });
+    SharedLog shared;
     AdsSdk sdk({.latencySeconds = 0.005, .autoCloseSeconds = 0.005});
-    Runtime runtime(Services{&log, nullptr, nullptr, nullptr, &sdk});
+    Runtime runtime(Services{&shared.log, nullptr, nullptr, nullptr, &sdk});
     auto& m = runtime.createObject("Ads").add<AdManager>();
     m.bn = "b";
     m.inter_static = "s";
     m.inter_video = "v";
-    auto count = [&](std::string_view text) {
-        std::lock_guard lock(mutex);
-        return std::count(lines.begin(), lines.end(), text);
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    // Runs frames, as the main loop does, until the condition holds.
-    auto runUntil = [&](auto condition) {
-        while (!condition() && std::chrono::steady_clock::now() < deadline) {
-            runtime.frame(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return condition();
-    };
     runtime.frame(1.0f / 60.0f);
     // A level start and a restart button, ten times over.
     for (int level = 0; level < 10; ++level) {
         m.RequestInterstitial_Static();
         m.RequestInterstitial_Video();
-        ASSERT_TRUE(runUntil([&] { return m.interstitial_static->isLoaded(); }));
+        ASSERT_TRUE(runUntil(runtime, [&] { return m.interstitial_static->isLoaded(); }));
         m.ShowInterstitial_Static();
-        ASSERT_TRUE(runUntil([&] { return m.interstitial_static->state() == AdState::Closed; }));
+        ASSERT_TRUE(
+            runUntil(runtime, [&] { return m.interstitial_static->state() == AdState::Closed; }));
     }
-    EXPECT_TRUE(runUntil([&] { return count("HandleInterstitialClosed event received") == 10; }));
-    EXPECT_EQ(count("HandleInterstitialClosed event received"), 10);
-    EXPECT_EQ(count("HandleAdLoaded event received"), 1);
-    EXPECT_EQ(count("HandleInterstitialOpened event received"), 10);
+    EXPECT_TRUE(runUntil(
+        runtime, [&] { return shared.count("HandleInterstitialClosed event received") == 10; }));
+    EXPECT_EQ(shared.count("HandleInterstitialClosed event received"), 10);
+    EXPECT_EQ(shared.count("HandleAdLoaded event received"), 1);
+    EXPECT_EQ(shared.count("HandleInterstitialOpened event received"), 10);
+}
+
+// Managers destroyed while their ads load on a real-clock SDK: the lines still
+// come, from the SDK's thread, and the run ends with loads still in flight.
+TEST(AdManagerThreaded, AdsOfDestroyedManagersReportSafelyUntilTheRunEnds) {
+    SharedLog shared;
+    AdsSdk sdk({.latencySeconds = 0.002, .autoCloseSeconds = 0.002});
+    constexpr int kManagers = 20;
+    {
+        Runtime runtime(Services{&shared.log, nullptr, nullptr, nullptr, &sdk});
+        for (int i = 0; i < kManagers; ++i) {
+            auto& m = runtime.createObject("Ads").add<AdManager>();
+            m.bn = "b";
+            m.inter_static = "s";
+            runtime.frame(1.0f / 60.0f);  // requests the banner
+            m.RequestInterstitial_Static();
+            runtime.destroyImmediate(m.object());
+            runtime.frame(1.0f / 60.0f);  // frees the component
+        }
+        EXPECT_TRUE(runUntil(runtime, [&] {
+            return shared.count("HandleAdLoaded event received") == kManagers &&
+                   shared.count("HandleInterstitialLoaded event received") == kManagers;
+        }));
+        auto& last = runtime.createObject("Ads").add<AdManager>();
+        last.bn = "b";
+        runtime.frame(1.0f / 60.0f);  // its banner is still loading when the run ends
+    }
+    EXPECT_GE(shared.count("HandleAdLoaded event received"), kManagers);
+    EXPECT_EQ(shared.count("HandleInterstitialLoaded event received"), kManagers);
 }
 
 }  // namespace

@@ -124,6 +124,14 @@ TEST(Thrower, PlacesCopiesAtTheOffsetTurnedWithTheThrower) {
     }
 }
 
+TEST(Thrower, KeepsThrowingWhileItsObjectIsInactive) {
+    Thrower t(1.0f);
+    t.world.frames(1, kDt);
+    t.shooter->object().setActive(false);
+    t.world.seconds(3.0f, kDt);
+    EXPECT_EQ(t.balls().size(), 3u);
+}
+
 TEST(Thrower, CopiesAccumulateUntilTheirLifetimeEnds) {
     Thrower kept(1.0f);
     kept.world.seconds(10.5f, kDt);
@@ -140,15 +148,17 @@ TEST(Thrower, WarnsOnceNamingTheThrowerAndThrowsNothingWhenMisconfigured) {
         float delay;
         bool ball;
     };
-    for (Case c : {Case{0.0f, true}, Case{-1.0f, true}, Case{NAN, true}, Case{2.0f, false}}) {
+    // A delay too short for the runtime's repeated calls is the thrower's own error too.
+    for (Case c : {Case{0.0f, true}, Case{-1.0f, true}, Case{NAN, true}, Case{1e-30f, true},
+                   Case{0.00001f, true}, Case{2.0f, false}}) {
         Thrower t(c.delay);
         if (!c.ball) t.shooter->ball.reset();
         t.world.seconds(5.0f, kDt);
         EXPECT_TRUE(t.balls().empty());
         ASSERT_EQ(t.world.warnings(), 1) << c.delay;
-        EXPECT_NE(t.world.lines.back().text.find("obstacleShooter on \"thrower\""),
-                  std::string::npos)
-            << t.world.lines.back().text;
+        const std::string& text = t.world.lines.back().text;
+        EXPECT_EQ(text.rfind("obstacleShooter on \"thrower\"", 0), 0u) << text;
+        EXPECT_NE(text.find(c.ball ? "needs a delay above" : "no ball"), std::string::npos) << text;
     }
 }
 
