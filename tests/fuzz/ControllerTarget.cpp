@@ -7,6 +7,7 @@
 #include "engine/StandardSystems.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -32,8 +33,9 @@ int fuzzController(const std::uint8_t* data, std::size_t size) {
     Random random(1);
     MemoryPreferences preferences;
     RecordingUrlOpener urls(log);
+    AssetLibrary assets(CROWN_ASSET_DIR);  // the layer table the systems read
     Runtime runtime(Services{&log, &random, &preferences, &urls});
-    addStandardSystems(runtime);
+    addStandardSystems(runtime, assets);
     auto& animator = runtime.createObject("Figure").add<Animator>();
     animator.setController(loaded.controller);
     animator.setApplyRootMotion(true);
