@@ -124,13 +124,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     out = static_cast<E>(i);
                     return {};
                 }
-        std::string list;
-        for (size_t i = 0; i < std::size(names); ++i)
-            list += (i == 0                      ? ""
-                     : i + 1 == std::size(names) ? " or "
-                                                 : ", ") +
-                    std::string(names[i]);
-        return expected(list, j);
+        return expected(nameList(names), j);
     }
 };
 
