@@ -1,6 +1,5 @@
 #include "app/GameSession.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/StandardSystems.h"
@@ -15,13 +14,6 @@ namespace {
 Random makeRandom(const std::optional<std::uint64_t>& seed) {
     return seed ? Random(*seed) : Random();
 }
-
-// A new private directory under the system's temporary directory.
-fs::path makeTemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "crownrun-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 }  // namespace
 
 GameSession::GameSession(const SessionSettings& settings)
@@ -35,8 +27,8 @@ GameSession::GameSession(const SessionSettings& settings)
             prefsFile = settings.prefsFile;
             break;
         case SessionSettings::Prefs::Fresh:
-            freshDir_ = makeTemporaryDirectory();
-            if (!freshDir_.empty()) prefsFile = freshDir_ / "prefs.json";
+            freshDir_ = TemporaryDirectory::create();
+            if (freshDir_) prefsFile = freshDir_->path() / "prefs.json";
             break;
     }
     if (prefsFile.empty()) {
@@ -67,10 +59,6 @@ GameSession::GameSession(const SessionSettings& settings)
 GameSession::~GameSession() {
     runtime_.reset();
     ads_.reset();
-    if (!freshDir_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(freshDir_, ignored);
-    }
 }
 
 Input& GameSession::input() {

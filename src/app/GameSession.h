@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/TemporaryDirectory.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Log.h"
@@ -55,7 +56,7 @@ public:
     engine::Input& input();
 
 private:
-    std::filesystem::path freshDir_;
+    std::unique_ptr<TemporaryDirectory> freshDir_;  // --fresh: goes last, after the preferences
     engine::Log log_;
     engine::Random random_;
     std::unique_ptr<engine::Preferences> preferences_;

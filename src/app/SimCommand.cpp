@@ -123,8 +123,8 @@ int runSim(int argc, char** argv) {
     int exitCode = 0;
     {
         SimTrace trace(runtime, session.assets(), session.preferences(), out);
-        // From here the trace has every line; what came before (a preference
-        // file set aside, say) went to stderr.
+        // From here the trace has every line. The preference file is read on
+        // first use, in a frame, so its warnings are among them.
         if (out) session.log().setStderr(false);
         // Progress lines go to standard output unless the trace does.
         const bool progressLines =

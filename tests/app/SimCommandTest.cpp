@@ -72,6 +72,20 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
+    // "frame type [path] [text]" for each record of the trace.
+    std::vector<std::string> traceEvents() const {
+        std::istringstream trace(assets.read("trace.jsonl"));
+        std::vector<std::string> events;
+        for (std::string line; std::getline(trace, line);) {
+            auto record = Json::parse(line);
+            std::string event = std::to_string(record["frame"].get<int>()) + " " +
+                                record["type"].get<std::string>();
+            if (record.contains("path")) event += " " + record["path"].get<std::string>();
+            if (record.contains("text")) event += " " + record["text"].get<std::string>();
+            events.push_back(event);
+        }
+        return events;
+    }
     TempAssets assets;
 };
 
@@ -113,16 +127,6 @@ TEST_F(SimCommand, ClicksFromTheCommandLineAndTheTimelinePressButtonsBetweenFram
                           "--dt", "0.02", "--seed", "1", "--click", "Canvas/Close@0.01", "--input",
                           (assets.dir() / "timeline.json").string()})),
               0);
-    std::istringstream trace(assets.read("trace.jsonl"));
-    std::vector<std::string> events;
-    for (std::string line; std::getline(trace, line);) {
-        auto record = Json::parse(line);
-        std::string event =
-            std::to_string(record["frame"].get<int>()) + " " + record["type"].get<std::string>();
-        if (record.contains("path")) event += " " + record["path"].get<std::string>();
-        if (record.contains("text")) event += " " + record["text"].get<std::string>();
-        events.push_back(event);
-    }
     const std::vector<std::string> expected{
         "1 scene",
         "1 log probe started",
@@ -133,7 +137,7 @@ TEST_F(SimCommand, ClicksFromTheCommandLineAndTheTimelinePressButtonsBetweenFram
         "2 log cannot click: the button \"Canvas/Close\" is not shown",
         "3 pref",  // the probe writes its preference after 0.05 s
         "3 end"};
-    EXPECT_EQ(events, expected);
+    EXPECT_EQ(traceEvents(), expected);
 }
 
 TEST_F(SimCommand, TheSameArgumentsAndSeedGiveTheSameBytes) {
@@ -144,6 +148,30 @@ TEST_F(SimCommand, TheSameArgumentsAndSeedGiveTheSameBytes) {
     ASSERT_EQ(sim(args), 0);
     EXPECT_EQ(assets.read("trace.jsonl"), first);
     EXPECT_NE(first.find("\"frame\":30,\"type\":\"end\""), std::string::npos);
+}
+
+TEST_F(SimCommand, APreferenceFileSetAsideIsReportedInTheTraceBeforeTheNextWrite) {
+    const auto prefs = assets.write("prefs.json", "not json");
+    ASSERT_EQ(
+        sim({"--assets", assets.dir().string(), "--prefs", prefs.string(), "--frames", "3", "--dt",
+             "0.025", "--seed", "1", "--trace", (assets.dir() / "trace.jsonl").string()}),
+        0);
+    auto events = traceEvents();
+    // Read by the probe's write in frame 2, and reported before it.
+    ASSERT_EQ(events.size(), 7u);
+    const std::string warning = "2 log preferences file " + prefs.string() +
+                                " is not a JSON object of preferences; set aside as ";
+    EXPECT_EQ(events[4].rfind(warning, 0), 0u) << events[4];
+    events[4] = "set aside";
+    const std::vector<std::string> expected{
+        "1 scene",
+        "1 log probe started",
+        "1 log roll " + std::to_string(Random(1).range(0, 1000)),
+        "2 active Canvas/Panel",
+        "set aside",
+        "2 pref",
+        "3 end"};
+    EXPECT_EQ(events, expected);
 }
 
 TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {

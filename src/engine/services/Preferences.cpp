@@ -1,28 +1,22 @@
 #include "engine/services/Preferences.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
 
 #include "engine/services/Log.h"
+#include "engine/services/PreferencesText.h"
 
 namespace crown::engine {
 
 namespace {
 
-bool fitsInt(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= INT32_MAX;
-    if (!value.is_number_integer()) return false;
-    const auto v = value.get<std::int64_t>();
-    return v >= INT32_MIN && v <= INT32_MAX;
-}
+namespace fs = std::filesystem;
 
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -33,6 +27,53 @@ bool writeAll(int fd, const std::string& text) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+std::string errorText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+enum class FileRead { Absent, Read, Unreadable };
+
+// Reads a regular file whole. Anything else (a directory, a pipe that would
+// block, a device) is unreadable, with `problem` saying why.
+FileRead readWholeFile(const fs::path& path, std::string& text, std::string& problem) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Absent;
+        problem = errorText(errno);
+        return FileRead::Unreadable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem = errorText(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        problem = "it is a directory";
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "it is not a regular file";
+    } else {
+        char buffer[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) problem = errorText(errno);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return problem.empty() ? FileRead::Read : FileRead::Unreadable;
+}
+
+// Where a chain of symbolic links ends: writing there keeps the links as they are.
+fs::path followLinks(fs::path path) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        fs::path to = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return path;
 }
 
 }  // namespace
@@ -50,9 +91,9 @@ std::optional<int> MemoryPreferences::find(std::string_view key) const {
 }
 
 FilePreferences::FilePreferences(std::filesystem::path file, Log& log)
-    : file_(std::move(file)), log_(log) {
-    read();
-}
+    : file_(std::move(file)), log_(log) {}
+
+FilePreferences::~FilePreferences() = default;
 
 std::filesystem::path FilePreferences::defaultFile() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -68,60 +109,70 @@ std::filesystem::path FilePreferences::defaultFile() {
 }
 
 std::optional<int> FilePreferences::find(std::string_view key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
+    const auto& values = document().values;
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
     return it->second;
 }
 
-void FilePreferences::read() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_);
-    std::string problem;
-    if (!in) {
-        problem = "cannot be opened";
-    } else {
-        std::stringstream text;
-        text << in.rdbuf();
-        auto json = nlohmann::json::parse(text.str(), nullptr, false);
-        if (json.is_discarded() || !json.is_object()) {
-            problem = "is not a JSON object";
-        } else {
-            for (auto& [key, value] : json.items()) {
-                if (fitsInt(value)) {
-                    values_[key] = value.get<int>();
-                } else {
-                    problem = "holds a value that is not a 32-bit integer at key \"" + key + "\"";
-                    values_.clear();
-                    break;
-                }
-            }
-        }
+const PreferencesDocument& FilePreferences::document() const {
+    if (!document_) read();
+    return *document_;
+}
+
+void FilePreferences::read() const {
+    document_ = std::make_unique<PreferencesDocument>();
+    const std::string name = "preferences file " + file_.string();
+    std::string text, problem;
+    switch (readWholeFile(file_, text, problem)) {
+        case FileRead::Absent:
+            return;
+        case FileRead::Unreadable:
+            keepFile_ = true;
+            log_.warning(name + " cannot be read (" + problem +
+                         "); it is left as it is and preferences stay in memory for this run");
+            return;
+        case FileRead::Read:
+            break;
     }
-    if (problem.empty()) return;
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    std::vector<std::string> ignored;
+    if (auto parsed = parsePreferences(text, &ignored)) {
+        *document_ = std::move(*parsed);
+        for (auto& line : ignored) log_.warning(name + ": " + line);
+    } else {
+        setAside("is not a JSON object of preferences");
+    }
+}
+
+void FilePreferences::setAside(const std::string& problem) const {
+    const fs::path target = followLinks(file_);
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
     // rename() replaces its target, so find a name nothing has yet.
-    auto aside = file_;
+    std::error_code ec;
+    auto aside = target;
     aside += ".corrupt-" + std::to_string(stamp);
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-        aside = file_;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = target;
         aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     }
-    std::filesystem::rename(file_, aside, ec);
+    fs::rename(target, aside, ec);
+    const std::string name = "preferences file " + file_.string();
     if (ec) {
-        log_.warning("preferences file " + file_.string() + " " + problem +
-                     " and could not be set aside (" + ec.message() +
-                     "); using defaults in memory");
+        keepFile_ = true;
+        log_.warning(name + " " + problem + " and could not be set aside (" + ec.message() +
+                     "); it is left as it is and preferences stay in memory for this run");
     } else {
-        log_.warning("preferences file " + file_.string() + " " + problem + "; set aside as " +
-                     aside.string() + ", using defaults");
+        log_.warning(name + " " + problem + "; set aside as " + aside.string() +
+                     ", using defaults");
     }
 }
 
 void FilePreferences::store(const std::string& key, int value) {
-    values_[key] = value;
+    document();
+    document_->set(key, value);
+    if (keepFile_) return;
     const bool saved = writeFile();
     // One warning per run of failures, not one per write.
     if (!saved && !unsaved_)
@@ -129,36 +180,30 @@ void FilePreferences::store(const std::string& key, int value) {
     unsaved_ = !saved;
 }
 
-bool FilePreferences::writeFile() {
+bool FilePreferences::writeFile() const {
+    const fs::path target = followLinks(file_);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    nlohmann::json json = nlohmann::json::object();
-    for (auto& [k, v] : values_) json[k] = v;
-    std::string text = json.dump(2) + "\n";
+    fs::create_directories(dir, ec);
 
-    auto temp = file_;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own in the same directory, so that the rename stays on one
+    // file system and no other writer, link or leftover shares it.
+    std::string temp = target.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, text);
+    bool ok = writeAll(fd, formatPreferences(*document_));
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    if (beforeRename) beforeRename();
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    if (ok && beforeRename) beforeRename();
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
         return false;
     }
     // Sync the directory so the rename itself survives a power loss.
-    int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(),
-                     O_RDONLY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

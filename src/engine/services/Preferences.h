@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 namespace crown::engine {
 
 class Log;
+struct PreferencesDocument;
 
 class Preferences {
 public:
@@ -43,13 +45,18 @@ private:
     std::map<std::string, int, std::less<>> values_;
 };
 
-// A JSON object of integers. Every write goes to a temporary file that is
-// synced and renamed over the old one, so a crash leaves the old or the new
-// file, never half of one. A file that cannot be read is set aside under a new
-// name with a warning; an unwritable directory keeps the value in memory.
+// The preference text (see PreferencesText.h) in a file, read on first use.
+// Every write goes to a new temporary file beside the target, created
+// exclusively, synced and renamed over it, so a crash or a second writer
+// leaves the old or the new file, never half of one. A symlinked file is
+// written through to its target. Bytes that are not a JSON object are set aside
+// under a new name with a warning; a file that exists but cannot be read is
+// never replaced: its values stay in memory for the run. An unwritable
+// directory keeps the values in memory too.
 class FilePreferences : public Preferences {
 public:
     FilePreferences(std::filesystem::path file, Log& log);
+    ~FilePreferences() override;
     std::optional<int> find(std::string_view key) const override;
     const std::filesystem::path& file() const { return file_; }
 
@@ -62,13 +69,18 @@ protected:
     void store(const std::string& key, int value) override;
 
 private:
-    void read();
-    bool writeFile();
+    // Reading waits for the first look-up, so its warnings reach whatever
+    // listens to the log by then (the sim trace), not only standard error.
+    const PreferencesDocument& document() const;
+    void read() const;
+    void setAside(const std::string& problem) const;
+    bool writeFile() const;
 
     std::filesystem::path file_;
     Log& log_;
-    std::map<std::string, int, std::less<>> values_;
-    bool unsaved_ = false;  // the last write failed
+    mutable std::unique_ptr<PreferencesDocument> document_;  // once read
+    mutable bool keepFile_ = false;  // the file could not be read or set aside: never replace it
+    bool unsaved_ = false;           // the last write failed
 };
 
 }  // namespace crown::engine

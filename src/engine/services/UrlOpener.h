@@ -1,5 +1,7 @@
 #pragma once
 // Opens web addresses: http and https only, never through a shell.
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +10,13 @@ namespace crown::engine {
 
 class Log;
 
-// True for an http:// or https:// address with a host and no blanks or control characters.
-bool isWebAddress(std::string_view url);
+// The address as it is handed on, with each space written "%20", if it is an
+// http:// or https:// address with a host and no control characters;
+// otherwise empty, and `problem` (if given) says what is wrong.
+std::optional<std::string> webAddress(std::string_view url, std::string* problem = nullptr);
+inline bool isWebAddress(std::string_view url) {
+    return webAddress(url).has_value();
+}
 
 class UrlOpener {
 public:
@@ -23,13 +30,20 @@ protected:
     Log& log_;
 };
 
-// Runs `xdg-open URL` with the address as its single argument (fork and exec).
+// Starts `xdg-open URL`, with the address as its single argument, in a session
+// of its own, and returns without waiting: a browser that lingers must not hold
+// up the frame. A thread of its own waits for it and warns if it failed.
 class SystemUrlOpener : public UrlOpener {
 public:
-    using UrlOpener::UrlOpener;
+    explicit SystemUrlOpener(Log& log);
+    ~SystemUrlOpener() override;
 
 protected:
     bool launch(const std::string& url) override;
+
+private:
+    struct Reports;
+    std::shared_ptr<Reports> reports_;  // shared with the waiting threads, which may outlive it
 };
 
 // Remembers and logs what it was asked to open (tests and the simulator).

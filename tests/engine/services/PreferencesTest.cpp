@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/services/Log.h"
@@ -94,42 +100,129 @@ TEST_F(PreferencesFile, AWriteInterruptedBeforeTheRenameLeavesTheOldValueReadabl
     EXPECT_EQ(FilePreferences(file, log).getInt("levelReached"), 6);
 }
 
-TEST_F(PreferencesFile, AnUnreadableFileIsSetAsideWithAWarningAndReadingGoesOnWithDefaults) {
-    const char* corrupt[] = {
-        "{\"levelReached\": 3",                      // cut short
-        "[1, 2, 3]",                                 // not an object
-        "{\"levelReached\": \"three\"}",             // not an integer
-        "{\"levelReached\": 2.5}",                   //
-        "{\"levelReached\": 18446744073709551615}",  // does not fit 32 bits
-        "{\"levelReached\": -2147483649}",           //
-        "",                                          // empty
+TEST_F(PreferencesFile,
+       BytesThatAreNotAnObjectAreSetAsideWithAWarningAndReadingGoesOnWithDefaults) {
+    const std::string corrupt[] = {
+        "{\"levelReached\": 3",            // cut short
+        "[1, 2, 3]",                       // not an object
+        "",                                // empty
+        "{\"levelReached\": 1e400}",       // a number no double holds
+        "{\"levelReached\": 4, \"x\": " +  // nested too deep to write back
+            std::string(100000, '[') + std::string(100000, ']') + "}",
     };
-    for (const char* text : corrupt) {
+    for (const std::string& text : corrupt) {
+        const std::string shown = text.substr(0, 40);
         fs::remove_all(dir);
         warnings.clear();
         write(text);
         FilePreferences prefs(file, log);
-        EXPECT_EQ(prefs.getInt("levelReached"), 0) << text;
-        ASSERT_EQ(warnings.size(), 1u) << text;
+        EXPECT_EQ(prefs.getInt("levelReached"), 0) << shown;
+        ASSERT_EQ(warnings.size(), 1u) << shown;
         EXPECT_NE(warnings[0].find("set aside"), std::string::npos) << warnings[0];
 
         // The bad file is kept, byte for byte, beside the new one.
         auto files = filesBeside();
-        ASSERT_EQ(files.size(), 1u) << text;
+        ASSERT_EQ(files.size(), 1u) << shown;
         EXPECT_EQ(files[0].filename().string().rfind("prefs.json.corrupt-", 0), 0u);
         std::ifstream in(files[0]);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
 
         prefs.setInt("levelReached", 2);
-        EXPECT_EQ(FilePreferences(file, log).getInt("levelReached"), 2) << text;
+        EXPECT_EQ(FilePreferences(file, log).getInt("levelReached"), 2) << shown;
+    }
+}
+
+TEST_F(PreferencesFile, AValueOfAnotherKindIsIgnoredWithAWarningAndKeptOnTheNextWrite) {
+    struct Case {
+        const char* text;
+        std::optional<int> levelReached;  // as read
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {R"({"levelReached": 4, "sound": "on"})", 4, 1},
+        {R"({"levelReached": 5.0})", 5, 0},  // a whole number however written
+        {R"({"levelReached": -2147483648, "big": 2147483648})", INT32_MIN, 1},
+        {R"({"levelReached": 2.5, "mute": 1})", std::nullopt, 1},
+        {R"({"levelReached": "three"})", std::nullopt, 1},
+        {R"({"levelReached": 18446744073709551615})", std::nullopt, 1},
+        {R"({"a": null, "b": [1, "two"], "c": {"d": true}, "levelReached": 7})", 7, 3},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        warnings.clear();
+        write(c.text);
+        FilePreferences prefs(file, log);
+        EXPECT_EQ(prefs.find("levelReached"), c.levelReached) << c.text;
+        EXPECT_EQ(warnings.size(), c.warnings) << c.text;
+        for (auto& w : warnings) EXPECT_NE(w.find("ignored"), std::string::npos) << w;
+
+        // The next write changes its own key and gives every other back as it was.
+        prefs.setInt("written", 1);
+        EXPECT_EQ(filesBeside(), std::vector<fs::path>{file}) << c.text;
+        std::ifstream in(file);
+        auto expected = nlohmann::json::parse(c.text);
+        expected["written"] = 1;
+        EXPECT_EQ(nlohmann::json::parse(in), expected) << c.text;
+        EXPECT_EQ(FilePreferences(file, log).find("levelReached"), c.levelReached) << c.text;
+    }
+}
+
+TEST_F(PreferencesFile, ADirectoryOrAFileThatCannotBeReadIsLeftAsItIsAndValuesStayInMemory) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> intact;
+    };
+    const Case cases[] = {
+        {"a directory",
+         [&] {
+             fs::create_directories(file);
+             std::ofstream(file / "inside") << "kept";
+         },
+         [&] { return fs::exists(file / "inside"); }},
+        {"a pipe",  // opening it for reading would wait for a writer for ever
+         [&] {
+             fs::create_directories(file.parent_path());
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         [&] { return fs::is_fifo(file); }},
+        {"a file without read permission",
+         [&] {
+             write("{\"levelReached\": 8}");
+             fs::permissions(file, fs::perms::none);
+         },
+         [&] {
+             fs::permissions(file, fs::perms::owner_read);
+             std::ifstream in(file);
+             return std::string(std::istreambuf_iterator<char>(in), {}) == "{\"levelReached\": 8}";
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        warnings.clear();
+        c.make();
+        // Permissions do not stop root, so that case only means something for a user.
+        if (c.what == std::string("a file without read permission") && ::geteuid() == 0) continue;
+        {
+            FilePreferences prefs(file, log);
+            EXPECT_EQ(prefs.getInt("levelReached"), 0) << c.what;
+            prefs.setInt("levelReached", 3);
+            EXPECT_EQ(prefs.getInt("levelReached"), 3) << c.what;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find("cannot be read"), std::string::npos) << warnings[0];
+        EXPECT_TRUE(c.intact()) << c.what;
+        EXPECT_EQ(filesBeside(), std::vector<fs::path>{file}) << c.what;  // nothing set aside
     }
 }
 
 TEST_F(PreferencesFile, TwoCorruptFilesInTheSameSecondAreBothKept) {
     write("not json");
     FilePreferences first(file, log);
+    first.has("levelReached");  // the file is read on first use
     write("also not json");
     FilePreferences second(file, log);
+    second.has("levelReached");
     EXPECT_EQ(filesBeside().size(), 2u);
     EXPECT_EQ(warnings.size(), 2u);
 }
@@ -144,6 +237,70 @@ TEST_F(PreferencesFile, AnUnwritableDirectoryKeepsTheValueInMemoryWithOneWarning
     EXPECT_EQ(prefs.getInt("levelReached"), 6);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("kept in memory"), std::string::npos) << warnings[0];
+}
+
+TEST_F(PreferencesFile, ALinkAtATemporaryNameIsNeverFollowed) {
+    write("{\"levelReached\": 1}");
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "untouched";
+    fs::create_symlink(victim, file.string() + ".tmp");
+    FilePreferences prefs(file, log);
+    prefs.setInt("levelReached", 2);
+    prefs.setInt("levelReached", 3);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+    EXPECT_EQ(FilePreferences(file, log).getInt("levelReached"), 3);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PreferencesFile, ASymlinkedFileIsWrittenThroughToItsTargetAndStaysALink) {
+    const fs::path real = dir / "elsewhere" / "real.json";
+    fs::create_directories(real.parent_path());
+    std::ofstream(real) << "{\"levelReached\": 2}";
+    fs::create_directories(file.parent_path());
+    const fs::path link = fs::path("..") / "elsewhere" / "real.json";
+    fs::create_symlink(link, file);
+
+    FilePreferences prefs(file, log);
+    EXPECT_EQ(prefs.getInt("levelReached"), 2);
+    prefs.setInt("levelReached", 3);
+    ASSERT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), link);
+    std::ifstream in(real);
+    EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json({{"levelReached", 3}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), {}), 1);
+    EXPECT_TRUE(warnings.empty());
+}
+
+// Two instances of the game write at once while a third reads: each write is
+// whole, so the reader never sees an empty or partial file.
+TEST_F(PreferencesFile, ThreadedWritersNeverShowAReaderAPartialFile) {
+    Log quiet(false);
+    FilePreferences(file, quiet).setInt("levelReached", 0);
+    constexpr int kWrites = 400;
+    std::atomic<int> writing{2};
+    auto writer = [&](int first) {
+        FilePreferences prefs(file, quiet);
+        for (int i = 0; i < kWrites; ++i) prefs.setInt("levelReached", first + i);
+        --writing;
+    };
+    std::thread a(writer, 0), b(writer, 1000);
+    int reads = 0, bad = 0;
+    std::string example;
+    while (writing > 0) {
+        std::ifstream in(file);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        ++reads;
+        auto json = nlohmann::json::parse(text, nullptr, false);
+        if (!json.is_object() || !json.contains("levelReached")) {
+            ++bad;
+            example = text;
+        }
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads, for example \"" << example << "\"";
+    EXPECT_EQ(filesBeside(), std::vector<fs::path>{file});  // no temporary left behind
 }
 
 TEST(Preferences, TheMemoryStoreAndTheListenerSeeEveryWrite) {

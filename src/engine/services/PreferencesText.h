@@ -1,0 +1,33 @@
+#pragma once
+// The text of a preference file: a JSON object whose 32-bit integer values are
+// the preferences. Keys with values of any other kind are not preferences, but
+// they are kept, so that writing the file back gives them back unchanged.
+// No file access here: the same text serves a file or any other store.
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace crown::engine {
+
+struct PreferencesDocument {
+    std::map<std::string, int, std::less<>> values;
+    nlohmann::json kept = nlohmann::json::object();  // the other keys, as read
+
+    void set(const std::string& key, int value);
+};
+
+// How deep a kept value may nest (the file's own object is level 0).
+constexpr int kMaxPreferencesDepth = 64;
+
+// Empty when `text` is not a JSON object, or nests deeper than the limit. For each key that is kept
+// rather than read, `ignored` (if given) receives a line that says why.
+std::optional<PreferencesDocument> parsePreferences(std::string_view text,
+                                                    std::vector<std::string>* ignored = nullptr);
+
+// The values and the kept keys as one JSON object, keys sorted, ending in a newline.
+std::string formatPreferences(const PreferencesDocument& document);
+
+}  // namespace crown::engine
