@@ -1,14 +1,14 @@
 # The two commands README.md gives a new user, plus the benchmarks.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-tsan test-web web web-build bench build-dev build-release build-asan build-tsan format clean
+.PHONY: deps play test test-tsan test-web web web-build bench fuzz build-dev build-release build-asan build-tsan build-fuzz format clean
 
 deps:
 	@bash scripts/install-deps
 
 # A static pattern rule: make skips implicit rules for phony targets, so a
 # plain build-% pattern would never run.
-build-dev build-release build-asan build-tsan: build-%: deps
+build-dev build-release build-asan build-tsan build-fuzz: build-%: deps
 	cmake --preset $* >/dev/null
 	cmake --build --preset $* -j $(JOBS)
 
@@ -45,6 +45,10 @@ test-web: web-build
 
 bench: build-release
 	./build/release/bench/crown_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# Each libFuzzer target for FUZZ_SECONDS (default 60); see scripts/fuzz.
+fuzz: build-fuzz
+	@bash scripts/fuzz
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -95,8 +95,9 @@ std::string parsePlayOptions(int argc, char** argv, PlayOptions& o) {
             if (!parseNumber(value, o.quitAt) || o.quitAt < 0.0) return bad("a time in seconds");
         } else if (arg == "--fixed-dt") {
             if (!needValue()) return missing();
-            if (!parseNumber(value, o.fixedDt) || !(o.fixedDt > 0.0f) || o.fixedDt > 0.25f)
-                return bad("a frame time above 0 and at most 0.25 s");
+            // A shorter frame than a microsecond no longer adds up to game time in a float.
+            if (!parseNumber(value, o.fixedDt) || !(o.fixedDt >= 1e-6f) || o.fixedDt > 0.25f)
+                return bad("a frame time from 0.000001 to 0.25 s");
         } else {
             return "unknown option " + std::string(arg);
         }

@@ -14,6 +14,11 @@ namespace {
 constexpr double kDefaultSeconds = 10.0;
 // --until-rest gives up after this much game time (the whole game takes a few minutes).
 constexpr double kRestCapSeconds = 3600.0;
+// The shortest frame --dt takes: a float that small still adds up to game time.
+constexpr double kMinDt = 1e-6;
+// The most frames --seconds may ask for (at 1/60 s, five centuries): a count
+// that fits in a frame counter with room to spare.
+constexpr double kMaxFrames = 1e12;
 
 // Whole-string numbers only: "12abc" and "" are not numbers.
 template <class Int>
@@ -91,8 +96,8 @@ const std::vector<Option>& options() {
         {"--dt", "SECONDS", "fixed frame time (default 1/60; at most 1/3)",
          [](SimOptions& o, std::string_view v) -> std::string {
              auto s = parseNumber(v);
-             if (!s || *s <= 0.0 || *s > 1.0 / 3.0 + 1e-9)
-                 return "expected a frame time above 0 and at most 1/3 of a second";
+             if (!s || *s < kMinDt || *s > 1.0 / 3.0 + 1e-9)
+                 return "expected a frame time from 0.000001 to 1/3 of a second";
              o.dt = static_cast<float>(*s);
              return {};
          }},
@@ -238,6 +243,8 @@ std::variant<SimOptions, std::string> parseSimOptions(int argc, char** argv) {
     for (auto [a, b] : {std::pair{"--level", "--scene"}, std::pair{"--seconds", "--frames"},
                         std::pair{"--prefs", "--fresh"}})
         if (has(a) && has(b)) return std::string(a) + " and " + b + " cannot be used together";
+    if (result.seconds && *result.seconds / result.dt > kMaxFrames)
+        return "--seconds: that is more than 10^12 frames at this --dt";
     return result;
 }
 

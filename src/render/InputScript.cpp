@@ -4,6 +4,10 @@
 #include <cmath>
 #include <sstream>
 
+#include <SDL.h>
+
+#include "engine/assets/AssetError.h"
+
 namespace crown::render {
 
 bool parseInputScript(const std::string& text, std::vector<ScriptedEvent>& events,
@@ -16,7 +20,7 @@ bool parseInputScript(const std::string& text, std::vector<ScriptedEvent>& event
         std::string first;
         if (!(words >> first)) continue;
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why;
+            error = engine::printable("line " + std::to_string(number) + ": " + why);
             return false;
         };
         ScriptedEvent e;
@@ -40,6 +44,8 @@ bool parseInputScript(const std::string& text, std::vector<ScriptedEvent>& event
             std::string state;
             if (!(words >> e.key >> state) || (state != "down" && state != "up"))
                 return fail("key needs a name and down or up");
+            if (SDL_GetKeyFromName(e.key.c_str()) == SDLK_UNKNOWN)
+                return fail("unknown key '" + e.key + "' (SDL's key names: Space, C, Left, W...)");
             e.kind = state == "down" ? ScriptedEvent::Kind::KeyDown : ScriptedEvent::Kind::KeyUp;
         } else if (action == "screenshot") {
             if (!(words >> e.key)) return fail("screenshot needs a file");

@@ -55,8 +55,9 @@ TEST(PlayOptions, RefusesBadValuesByName) {
              {{"--seed", "x"}, "--seed: 'x' is not a whole number"},
              {{"--screenshot-at", "2"}, "--screenshot-at: '2' is not SECONDS:FILE"},
              {{"--screenshot-at", "2:"}, "--screenshot-at: '2:' is not SECONDS:FILE"},
-             {{"--fixed-dt", "0"},
-              "--fixed-dt: '0' is not a frame time above 0 and at most 0.25 s"},
+             {{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a frame time from 0.000001 to 0.25 s"},
+             {{"--fixed-dt", "1e-40"},
+              "--fixed-dt: '1e-40' is not a frame time from 0.000001 to 0.25 s"},
              {{"--frobnicate"}, "unknown option --frobnicate"}}) {
         PlayOptions o;
         EXPECT_EQ(parse(c.args, o), c.error);

@@ -176,6 +176,9 @@ TEST_F(SimCommand, APreferenceFileSetAsideIsReportedInTheTraceBeforeTheNextWrite
 
 TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
     const std::string dir = assets.dir().string();
+    assets.write("overflow.json", R"({"events": [{"t": 1e400, "key": "C", "action": "down"}]})");
+    assets.write("unknown-button.json",
+                 R"({"events": [{"t": 1, "button": "Jmup", "action": "down"}]})");
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -189,6 +192,10 @@ TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
         {{"--assets", dir, "--sample", "Probe:TraceProbe.speed"}, 2},
         {{"--assets", dir, "--click", "Canvas/Button"}, 2},
         {{"--assets", dir, "--input", dir + "/missing.json"}, 2},
+        {{"--assets", dir, "--seconds", "1e18"}, 2},
+        {{"--assets", dir, "--dt", "1e-300"}, 2},
+        {{"--assets", dir, "--input", dir + "/overflow.json"}, 2},
+        {{"--assets", dir, "--input", dir + "/unknown-button.json"}, 2},
         {{"--assets", dir, "--fresh", "--level", "1"}, 3},
         {{"--assets", dir, "--fresh", "--scene", dir + "/broken.json"}, 3},
     };

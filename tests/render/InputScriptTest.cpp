@@ -45,6 +45,8 @@ TEST(InputScript, NamesTheLineOfAMistake) {
                    Case{"1 tap 1 2",
                         "line 1: unknown action 'tap' (down, move, up, key, screenshot or quit)"},
                    Case{"1 key Space", "line 1: key needs a name and down or up"},
+                   Case{"1 key Spcae down",
+                        "line 1: unknown key 'Spcae' (SDL's key names: Space, C, Left, W...)"},
                    Case{"1 up 1 2 3", "line 1: unexpected '3'"},
                    Case{"1 screenshot", "line 1: screenshot needs a file"},
                    Case{"1 move nan 2", "line 1: move needs a position: X Y"}}) {

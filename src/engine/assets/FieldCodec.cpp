@@ -16,6 +16,13 @@ std::string expected(std::string_view what, const Json& got) {
     return "expected " + std::string(what) + ", got " + describeJson(got);
 }
 
+std::string nameList(std::span<const std::string_view> names) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    return list;
+}
+
 const PhysicsLayers& ResolveContext::layers() {
     static const PhysicsLayers defaults;
     return defaults;

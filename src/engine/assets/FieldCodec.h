@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -35,20 +37,31 @@ public:
 // A short description of a JSON value for error messages: a number, "fast", an array.
 std::string describeJson(const Json& value);
 std::string expected(std::string_view what, const Json& got);
+// Names for a message: "left, center or right".
+std::string nameList(std::span<const std::string_view> names);
 
 template <class F, class Enable = void>
 struct FieldCodec;  // no codec for this type: add a specialisation
+
+namespace detail {
+// A JSON number as a float: the message for one that is not a number, or
+// that is too large for a float (1e39 is a finite double but no float).
+inline std::string decodeFloat(const Json& j, float& out) {
+    if (!j.is_number()) return expected("a number", j);
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
+        return "expected a number within +-3.4e38, got " + j.dump();
+    out = static_cast<float>(v);
+    return {};
+}
+}  // namespace detail
 
 template <>
 struct FieldCodec<float> {
     static const char* kind() { return "number"; }
     static Json encode(float v) { return v; }
     static std::string decode(const Json& j, float& out, ResolveContext&) {
-        if (!j.is_number()) return expected("a number", j);
-        float v = j.get<float>();
-        if (!std::isfinite(v)) return expected("a finite number", j);
-        out = v;
-        return {};
+        return detail::decodeFloat(j, out);
     }
 };
 
@@ -88,14 +101,30 @@ struct FieldCodec<std::string> {
     }
 };
 
+// The names a scene writes for the values of an enum, in the order of its
+// values from 0. Every enum a setting or state holds specialises it:
+//     template <> struct EnumNames<TextAlign> {
+//         static constexpr std::string_view names[] = {"left", "center", "right"};
+//     };
+template <class E>
+struct EnumNames;
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static const char* kind() { return "integer"; }
-    static Json encode(E v) { return static_cast<long long>(v); }
+    static constexpr auto& names = EnumNames<E>::names;
+    static const char* kind() { return "name"; }
+    static Json encode(E v) {
+        const auto i = static_cast<size_t>(v);
+        return i < std::size(names) ? Json(names[i]) : Json(static_cast<long long>(v));
+    }
     static std::string decode(const Json& j, E& out, ResolveContext&) {
-        if (!j.is_number_integer()) return expected("an integer", j);
-        out = static_cast<E>(j.get<long long>());
-        return {};
+        if (j.is_string())
+            for (size_t i = 0; i < std::size(names); ++i)
+                if (j.get_ref<const std::string&>() == names[i]) {
+                    out = static_cast<E>(i);
+                    return {};
+                }
+        return expected(nameList(names), j);
     }
 };
 
@@ -104,11 +133,9 @@ template <int N>
 std::string decodeFloats(const Json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != N) return expected(what, j);
     float tmp[N];
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return expected(what, j);
-        tmp[i] = j[i].get<float>();
-        if (!std::isfinite(tmp[i])) return expected(what, j);
-    }
+    for (int i = 0; i < N; ++i)
+        if (auto problem = decodeFloat(j[i], tmp[i]); !problem.empty())
+            return "item " + std::to_string(i) + ": " + problem;
     for (int i = 0; i < N; ++i) out[i] = tmp[i];
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace crown::engine {
 
@@ -20,26 +21,56 @@ std::string location(std::string_view text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// nlohmann's message without its "[json.exception...] parse error at ...: " preamble.
-std::string syntaxMessage(const nlohmann::json::parse_error& e) {
+// nlohmann's message without its "[json.exception...] " tag and, for a syntax
+// error, its own "parse error at ...: " (the location is given separately).
+std::string parserMessage(const nlohmann::json::exception& e) {
     std::string what = e.what();
-    if (auto colon = what.find(": "); colon != std::string::npos) return what.substr(colon + 2);
+    if (auto tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos)
+        what.erase(0, tag + 2);
+    if (what.starts_with("parse error"))
+        if (auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
     return what;
 }
+
+// Builds the document as nlohmann's own parser does, but takes every error
+// the parser raises (a syntax error, a number too large for a double) as a
+// result with its place in the text instead of an exception.
+class LocatingParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit LocatingParser(Json& root) : json_sax_dom_parser(root, false) {}
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
+        failed = true;
+        byte = position;
+        message = parserMessage(e);
+        return false;
+    }
+
+    bool failed = false;
+    size_t byte = 0;
+    std::string message;
+};
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text, const std::string& shownAs,
                               AssetError& error) {
-    try {
-        return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = {shownAs, location(text, e.byte), syntaxMessage(e)};
+    Json root;
+    LocatingParser parser(root);
+    Json::sax_parse(text, &parser);
+    if (parser.failed) {
+        error = {shownAs, location(text, parser.byte), parser.message};
         return std::nullopt;
     }
+    return root;
 }
 
 std::optional<Json> readJsonFile(const std::filesystem::path& file, const std::string& shownAs,
                                  AssetError& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = {shownAs, "", "is a directory, not a file"};
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = {shownAs, "", "cannot read the file"};
@@ -47,6 +78,10 @@ std::optional<Json> readJsonFile(const std::filesystem::path& file, const std::s
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
+    if (in.bad()) {
+        error = {shownAs, "", "cannot read the file"};
+        return std::nullopt;
+    }
     return parseJson(buffer.str(), shownAs, error);
 }
 

@@ -120,6 +120,7 @@ private:
     std::deque<Scope> scopes_;
     std::deque<OverrideSet> overrideSets_;
     std::vector<std::string> expanding_;  // prefabs being copied, outermost first
+    int depth_ = 0;                       // objects above the one being created
     std::vector<std::shared_ptr<const JsonPrefab>> held_;
     // While settings are applied: how paths resolve, and why a lookup failed
     // when "not found" would be the wrong reason.
@@ -168,6 +169,17 @@ SceneObject* Build::create(const Json& desc, const std::string& file, const std:
             return nullptr;
         }
     if (isInstance) return instance(desc, file, pointer, parent, scope, layers);
+    if (depth_ >= SceneBuilder::kMaxDepth) {
+        fail(file, pointer,
+             "objects nest deeper than " + std::to_string(SceneBuilder::kMaxDepth) + " levels");
+        return nullptr;
+    }
+    // The levels below this object are one deeper, whichever file they come from.
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(++d) {}
+        ~Deeper() { --depth; }
+    } deeper(depth_);
 
     // Overrides that prefab instances write on this object, innermost first,
     // so that the outermost file (the scene) has the last word.
@@ -425,15 +437,24 @@ Component* Build::claim(SceneObject& object, const TypeInfo& type,
 }
 
 // The name a file gives an object: its "name", or for a prefab instance
-// without one, the name of the prefab's root.
+// without one, the name of the prefab's root, followed through prefabs that
+// are unnamed copies of others. A chain that comes back to a prefab it passed
+// has no name; building it reports that the prefab contains itself.
 std::string Build::writtenName(const Json& desc) {
-    if (!desc.is_object()) return {};
-    if (auto it = desc.find("name"); it != desc.end() && it->is_string())
-        return it->get<std::string>();
-    if (auto it = desc.find("prefab"); it != desc.end() && it->is_string()) {
+    std::vector<std::string> passed;
+    std::shared_ptr<const JsonPrefab> holding;  // the prefab `at` points into
+    for (const Json* at = &desc; at->is_object();) {
+        if (auto it = at->find("name"); it != at->end() && it->is_string())
+            return it->get<std::string>();
+        auto it = at->find("prefab");
+        if (it == at->end() || !it->is_string()) break;
+        const std::string& name = it->get_ref<const std::string&>();
+        if (std::find(passed.begin(), passed.end(), name) != passed.end()) break;
+        passed.push_back(name);
         AssetError ignored;
-        if (auto prefab = catalog_.findPrefab(it->get<std::string>(), ignored))
-            return writtenName(prefab->root());
+        holding = catalog_.findPrefab(name, ignored);
+        if (!holding) break;
+        at = &holding->root();
     }
     return {};
 }

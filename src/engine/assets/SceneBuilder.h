@@ -20,6 +20,10 @@ class Runtime;
 
 class SceneBuilder {
 public:
+    // How deep objects may nest through children (prefab copies included):
+    // deeper is an error that names the place, and nothing of the file is kept.
+    static constexpr int kMaxDepth = 100;
+
     SceneBuilder(Runtime& runtime, PrefabCatalog& catalog) : runtime_(runtime), catalog_(catalog) {}
 
     // Creates the objects of a scene document; `file` names it in errors.

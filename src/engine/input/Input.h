@@ -22,6 +22,10 @@ struct Touch {
 
 enum class Key { C, Space, Escape, P, F11 };
 
+// The virtual buttons and axes every backend reports by these names.
+inline constexpr std::string_view kVirtualButtons[] = {"Jump"};
+inline constexpr std::string_view kVirtualAxes[] = {"Horizontal", "Vertical"};
+
 // What a backend reports for one frame. Input clamps positions to the screen.
 struct InputFrame {
     std::vector<Touch> touches;

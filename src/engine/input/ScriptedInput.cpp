@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <span>
+
+#include "engine/assets/AssetError.h"
 
 namespace crown::engine {
 
@@ -20,6 +23,20 @@ int actionIndex(const Json& e, std::initializer_list<std::string_view> names) {
     }
     return -1;
 }
+
+// Whether `name` is one of `names`; if not, the message listing them.
+std::string unknownName(std::string_view what, const std::string& name,
+                        std::span<const std::string_view> names) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return {};
+    return "unknown " + std::string(what) + " \"" + name + "\" (" + nameList(names) + ")";
+}
+
+// The keys an event of each kind may have, besides its time.
+constexpr std::string_view kTouchKeys[] = {"t", "touch", "action", "position"};
+constexpr std::string_view kButtonKeys[] = {"t", "button", "action"};
+constexpr std::string_view kKeyKeys[] = {"t", "key", "action"};
+constexpr std::string_view kAxisKeys[] = {"t", "axis", "value"};
+constexpr std::string_view kClickKeys[] = {"t", "click"};
 
 std::string at(size_t index, std::string_view key = {}) {
     std::string p = "/events/" + std::to_string(index);
@@ -45,7 +62,7 @@ std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::
         PrefabRef prefab(std::string_view) override { return nullptr; }
     } none;
     if (!timeline.is_object() || !timeline.contains("events") || !timeline["events"].is_array()) {
-        error = ": " + expected("an object with a list of \"events\"", timeline);
+        error = expected("an object with a list of \"events\"", timeline);
         return std::nullopt;
     }
     ScriptedInput input;
@@ -56,7 +73,7 @@ std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::
     for (size_t i = 0; i < events.size(); ++i) {
         const Json& e = events[i];
         auto fail = [&](std::string_view key, std::string message) {
-            error = at(i, key) + ": " + std::move(message);
+            error = printable(at(i, key) + ": " + message);
             return std::nullopt;
         };
         if (!e.is_object()) return fail({}, expected("an event object", e));
@@ -67,7 +84,9 @@ std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::
             return fail("t", problem);
         if (t < 0.0f) return fail("t", "expected a time of 0 or more, got " + e["t"].dump());
         event.t = t;
+        std::span<const std::string_view> keys;
         if (e.contains("touch")) {
+            keys = kTouchKeys;
             if (auto problem = FieldCodec<int>::decode(e["touch"], event.finger, none);
                 !problem.empty())
                 return fail("touch", "a finger id: " + problem);
@@ -87,9 +106,14 @@ std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::
         } else if (e.contains("button") || e.contains("key")) {
             const bool isKey = e.contains("key");
             const char* field = isKey ? "key" : "button";
+            keys = isKey ? std::span(kKeyKeys) : std::span(kButtonKeys);
             if (!e[field].is_string()) return fail(field, expected("a name", e[field]));
             event.name = e[field].get<std::string>();
-            if (isKey) {
+            if (!isKey) {
+                if (auto problem = unknownName("button", event.name, kVirtualButtons);
+                    !problem.empty())
+                    return fail(field, problem);
+            } else {
                 auto key = keyNamed(event.name);
                 if (!key)
                     return fail(field,
@@ -101,14 +125,18 @@ std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::
             event.kind = isKey ? (a == 0 ? Kind::KeyDown : Kind::KeyUp)
                                : (a == 0 ? Kind::ButtonDown : Kind::ButtonUp);
         } else if (e.contains("axis")) {
+            keys = kAxisKeys;
             if (!e["axis"].is_string()) return fail("axis", expected("an axis name", e["axis"]));
             event.kind = Kind::Axis;
             event.name = e["axis"].get<std::string>();
+            if (auto problem = unknownName("axis", event.name, kVirtualAxes); !problem.empty())
+                return fail("axis", problem);
             if (!e.contains("value")) return fail({}, "an axis event needs a \"value\"");
             if (auto problem = FieldCodec<float>::decode(e["value"], event.value, none);
                 !problem.empty())
                 return fail("value", problem);
         } else if (e.contains("click")) {
+            keys = kClickKeys;
             if (!e["click"].is_string() || e["click"].get_ref<const std::string&>().empty())
                 return fail("click", expected("an object path", e["click"]));
             event.kind = Kind::Click;
@@ -117,6 +145,12 @@ std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::
             return fail(
                 {}, "an event needs one of \"touch\", \"button\", \"key\", \"axis\", \"click\"");
         }
+        for (auto& [key, value] : e.items())
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                error = printable(childPointer(at(i), key) + ": unknown key \"" + key +
+                                  "\" in this event");
+                return std::nullopt;
+            }
         parsed.emplace_back(i, std::move(event));
     }
     std::stable_sort(parsed.begin(), parsed.end(),

@@ -8,6 +8,10 @@
 namespace crown::engine {
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+template <>
+struct EnumNames<TextAlign> {
+    static constexpr std::string_view names[] = {"left", "center", "right"};
+};
 
 // Where an element sits: an anchor in screen fractions ((0, 0) lower-left,
 // (1, 1) upper-right), an offset and a size in density-independent pixels.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -42,3 +43,8 @@ private:
 };
 
 }  // namespace crown::game
+
+template <>
+struct crown::engine::EnumNames<crown::game::managerScript::GameState> {
+    static constexpr std::string_view names[] = {"countDown", "playing", "ended"};
+};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetLibrary.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/SceneBuilder.h"
 #include "support/SceneText.h"
 #include "support/TempAssets.h"
 #include "support/TestWorld.h"
@@ -75,6 +77,10 @@ protected:
             "prefabs/Broken.json",
             R"({"name": "Broken", "components": [{"type": "LoaderProbe", "delay": true}]})");
         assets.write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
+        // Unnamed copies of themselves, and of each other.
+        assets.write("prefabs/Echo.json", R"({"prefab": "Echo"})");
+        assets.write("prefabs/Ping.json", R"({"prefab": "Pong"})");
+        assets.write("prefabs/Pong.json", R"({"prefab": "Ping"})");
         assets.write("physics.json", R"({"layers": {"0": "Default", "8": "Ground"}})");
         LoaderProbe::awakes = 0;
     }
@@ -263,8 +269,27 @@ TEST_F(SceneLoader, ABrokenSceneNamesFileAndPlaceAndLeavesNothing) {
         {R"({"objects": [{"name": "A", "layer": "Grund"}]})",
          "levels/t.json: /objects/0/layer: no layer named \"Grund\""},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [0, 0, "1"]}}]}]})",
-         "levels/t.json: /objects/0/children/0/transform/position: expected an array of 3 numbers, "
-         "got an array of 3"},
+         "levels/t.json: /objects/0/children/0/transform/position: item 2: expected a number, got "
+         "\"1\""},
+        {R"({"objects": [{"name": "A", "transform": {"position": [1e39, 0, 0]}}]})",
+         "levels/t.json: /objects/0/transform/position: item 0: expected a number within +-3.4e38, "
+         "got 1e+39"},
+        {R"({"objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})",
+         "levels/t.json: line 1, column 59: number overflow parsing '1e400'"},
+        {R"({"objects": [{"prefab": "Echo"}]})",
+         "levels/t.json: /objects/0/prefab: prefab \"Echo\": prefabs/Echo.json: /prefab: prefab "
+         "\"Echo\" contains itself (Echo > Echo)"},
+        {R"({"objects": [{"prefab": "Ping"}]})",
+         "levels/t.json: /objects/0/prefab: prefab \"Ping\": prefabs/Ping.json: /prefab: prefab "
+         "\"Pong\": prefabs/Ping.json: /prefab: prefab \"Pong\" contains itself (Pong > Ping > "
+         "Pong)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "TextElement", "alignment": 7}]}]})",
+         "levels/t.json: /objects/0/components/0/alignment: expected left, center or right, got 7"},
+        {R"({"objects": [{"name": "A", "\u001b[2J": 1}]})",
+         "levels/t.json: /objects/0/\\x1B[2J: unknown key \"\\x1B[2J\""},
+        {"{\"objects\": [{\"name\": \"\xff\"}]}",
+         "levels/t.json: line 1, column 24: syntax error while parsing value - invalid string: "
+         "ill-formed UTF-8 byte; last read: '\"\\xFF'"},
         {R"({"objects": [{"name": "A", "colour": 1}]})",
          "levels/t.json: /objects/0/colour: unknown key \"colour\""},
     };
@@ -275,6 +300,33 @@ TEST_F(SceneLoader, ABrokenSceneNamesFileAndPlaceAndLeavesNothing) {
         EXPECT_EQ(LoaderProbe::awakes, 0) << c.scene;
         world.frames(1);  // what was destroyed goes away; nothing of it runs
     }
+}
+
+TEST_F(SceneLoader, NestingPastTheLimitIsALocatedErrorAtAnyDepth) {
+    // One object at each level, `depth` levels deep.
+    auto chain = [](int depth) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text + "]}";
+    };
+    ASSERT_EQ(build(chain(SceneBuilder::kMaxDepth)), "");
+    world.runtime.destroyImmediate(*world.runtime.find("N"));
+    std::string pointer = "/objects/0";
+    for (int i = 1; i < SceneBuilder::kMaxDepth + 1; ++i) pointer += "/children/0";
+    // Far past the limit too: this depth once overflowed the stack.
+    for (int depth : {SceneBuilder::kMaxDepth + 1, 100000}) {
+        EXPECT_EQ(build(chain(depth)), "levels/t.json: " + pointer + ": objects nest deeper than " +
+                                           std::to_string(SceneBuilder::kMaxDepth) + " levels");
+        EXPECT_TRUE(world.runtime.objects().empty());
+    }
+}
+
+TEST(JsonFile, ADirectoryIsNotAFileToRead) {
+    TempAssets assets;
+    AssetError error;
+    EXPECT_FALSE(readJsonFile(assets.dir(), "levels", error));
+    EXPECT_EQ(error.text(), "levels: is a directory, not a file");
 }
 
 TEST_F(SceneLoader, AFailedLoadIsLoggedAndTheRuntimeRunsOn) {

@@ -117,7 +117,7 @@ TEST(ScriptedInput, ABadTimelineSaysWhereAndWhy) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"evnts": []})", ": expected an object with a list of \"events\", got an object"},
+        {R"({"evnts": []})", "expected an object with a list of \"events\", got an object"},
         {R"({"events": [{"touch": 0, "action": "down", "position": [1, 1]}]})",
          "/events/0: an event needs a time \"t\""},
         {R"({"events": [{"t": "soon", "button": "Jump", "action": "down"}]})",
@@ -133,6 +133,16 @@ TEST(ScriptedInput, ABadTimelineSaysWhereAndWhy) {
          "/events/0/action: finger 3 is already down"},
         {R"({"events": [{"t": 1, "key": "Q", "action": "down"}]})",
          "/events/0/key: unknown key \"Q\" (C, Space, Escape, P or F11)"},
+        {R"({"events": [{"t": 1, "button": "Jmup", "action": "down"}]})",
+         "/events/0/button: unknown button \"Jmup\" (Jump)"},
+        {R"({"events": [{"t": 1, "axis": "Sideways", "value": 1}]})",
+         "/events/0/axis: unknown axis \"Sideways\" (Horizontal or Vertical)"},
+        {R"({"events": [{"t": 1, "key": "C", "action": "down", "value": 1}]})",
+         "/events/0/value: unknown key \"value\" in this event"},
+        {R"({"events": [{"t": 1, "touch": 0, "action": "down", "position": [1, 1], "button": "Jump"}]})",
+         "/events/0/button: unknown key \"button\" in this event"},
+        {R"({"events": [{"t": 1e39, "click": "A"}]})",
+         "/events/0/t: expected a number within +-3.4e38, got 1e+39"},
         {R"({"events": [{"t": 1, "wiggle": 1}]})",
          "/events/0: an event needs one of \"touch\", \"button\", \"key\", \"axis\", \"click\""},
     };

@@ -1,0 +1,40 @@
+// Arguments from a hostile shell: parsing them gives options or a message,
+// never a crash, and options it accepts describe a run that can happen.
+#include <cstdlib>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/PlayOptions.h"
+#include "app/SimOptions.h"
+#include "fuzz/FuzzTargets.h"
+
+namespace crown::fuzz {
+
+int fuzzCommandLine(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> args{"command"};
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    for (size_t at = 0; at <= input.size();) {
+        const size_t end = std::min(input.find('\0', at), input.size());
+        args.emplace_back(input.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    const int argc = static_cast<int>(argv.size());
+
+    auto sim = app::parseSimOptions(argc, argv.data());
+    if (auto* options = std::get_if<app::SimOptions>(&sim)) {
+        if (!(options->dt > 0.0f) || options->frameCount() < 0) std::abort();
+    } else if (std::get<std::string>(sim).empty()) {
+        std::abort();
+    }
+    app::PlayOptions play;
+    // A fixed frame time, when given, is one a float clock advances by.
+    if (app::parsePlayOptions(argc, argv.data(), play).empty() && play.fixedDt != 0.0f &&
+        !(play.fixedDt >= 1e-6f && play.fixedDt <= 0.25f))
+        std::abort();
+    return 0;
+}
+
+}  // namespace crown::fuzz
