@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/Camera.h"
+#include "engine/view/Camera.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {

@@ -1,6 +1,6 @@
-#include "engine/core/Camera.h"
+#include "engine/view/Camera.h"
 
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 
 namespace crown::engine {
 

@@ -1,6 +1,4 @@
-#include "engine/assets/FieldCodec.h"
-
-#include "engine/physics/PhysicsLayers.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 
@@ -16,9 +14,8 @@ std::string expected(std::string_view what, const Json& got) {
     return "expected " + std::string(what) + ", got " + describeJson(got);
 }
 
-const PhysicsLayers& ResolveContext::layers() {
-    static const PhysicsLayers defaults;
-    return defaults;
+int ResolveContext::layer(std::string_view name) {
+    return name == "Default" ? 0 : -1;
 }
 
 }  // namespace crown::engine
