@@ -14,7 +14,6 @@
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
 #include "engine/services/UrlOpener.h"
-#include "engine/view/Camera.h"
 
 namespace crown::engine {
 
@@ -211,13 +210,6 @@ SceneObject* Runtime::find(std::string_view path) const {
 SceneObject* Runtime::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
         if (!o->destroyed() && o->compareTag(tag) && o->activeInHierarchy()) return o.get();
-    return nullptr;
-}
-
-Camera* Runtime::mainCamera() const {
-    for (auto& o : objects_)
-        if (!o->destroyed() && o->compareTag("MainCamera") && o->activeInHierarchy())
-            if (auto* camera = o->get<Camera>()) return camera;
     return nullptr;
 }
 

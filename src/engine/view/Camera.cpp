@@ -1,5 +1,6 @@
 #include "engine/view/Camera.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/schema/Registry.h"
 
 namespace crown::engine {
@@ -11,5 +12,12 @@ void describe(Schema<Camera>& s) {
 }
 
 CROWN_COMPONENT(Camera);
+
+Camera* Camera::main(const Runtime& runtime) {
+    for (SceneObject* o : runtime.objects())
+        if (o->compareTag("MainCamera") && o->activeInHierarchy())
+            if (auto* camera = o->get<Camera>()) return camera;
+    return nullptr;
+}
 
 }  // namespace crown::engine

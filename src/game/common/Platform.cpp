@@ -69,7 +69,7 @@ Touch Platform::touch(int index) const {
 }
 
 Camera* Platform::mainCamera() const {
-    return runtime_.mainCamera();
+    return Camera::main(runtime_);
 }
 
 int Platform::activeBuildIndex() const {
