@@ -21,6 +21,7 @@ using namespace engine;
 namespace {
 
 constexpr float kShadowReach = 60.0f;
+constexpr float kPoseHead = 0.14f;  // radius of the head drawn for an animated pose
 constexpr Surface kCourseSurface{0.12f, 2.0f, 0.0f, 0.0f};
 
 bool isRunnerTag(const SceneObject& o) {
@@ -45,7 +46,6 @@ const Component* componentNamed(const SceneObject& o, std::string_view type) {
 bool isCrown(const SceneObject& o) {
     return componentNamed(o, "CrownMover") != nullptr;
 }
-
 
 bool isMoving(const Collider& collider) {
     if (collider.attachedRigidBody()) return true;
@@ -81,6 +81,7 @@ void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out
     out.view.viewProjection = projectionMatrix(pose, aspect) * viewMatrix(pose);
     out.frustum = Frustum::of(out.view.viewProjection);
     out.view.cameraPosition = pose.position;
+    cameraPosition_ = pose.position;
     physics_ = runtime.system<PhysicsWorld>();
 
     std::vector<SceneObject*> objects = runtime.objects();
@@ -106,6 +107,7 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
     drawnByPose_.clear();
     runners_.clear();
     shadowCasters_.clear();
+    heads_.clear();
     int others = 0;
     for (const SceneObject* o : objects) {
         if (!isRunnerTag(*o)) continue;
@@ -130,6 +132,11 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
             drawnByPuppet_.insert(runner);
             if (hips && hips->activeInHierarchy())
                 shadowCasters_.push_back(hips->transform().position());
+            if (const SceneObject* head = puppet->muscleObject(Bone::Head)) {
+                const auto* sphere = head->get<SphereCollider>();
+                heads_[runner] = {head->transform().position(), head->transform().rotation(),
+                                  sphere ? sphere->radius() : boneInfo(Bone::Head).radius};
+            }
         }
     }
     for (const SceneObject* runner : runners_) {
@@ -139,8 +146,14 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
         // runner's capsule stands in until then.
         const Animator* animator = runner->get<Animator>();
         if (animator &&
-            animator->pose()[Bone::Head].position.y > animator->pose()[Bone::Hips].position.y)
+            animator->pose()[Bone::Head].position.y > animator->pose()[Bone::Hips].position.y) {
             drawnByPose_.push_back(runner);
+            const BonePose& head = animator->pose()[Bone::Head];
+            const Transform& root = runner->transform();
+            heads_[runner] = {
+                root.transformPoint(head.position + head.rotation * Vec3(0, kPoseHead, 0)),
+                root.rotation() * head.rotation, kPoseHead};
+        }
     }
 }
 
@@ -152,7 +165,7 @@ void SceneCollector::addCollider(const Collider& collider, DrawList& out) {
         if (drawnByPuppet_.contains(&o) ||
             std::find(drawnByPose_.begin(), drawnByPose_.end(), &o) != drawnByPose_.end())
             return;
-        addShape(collider, it->second, {}, out);
+        addShape(collider, it->second, {}, out, /*jointed=*/true);
         return;
     }
     if (collider.isTrigger()) {
@@ -179,8 +192,8 @@ void SceneCollector::addCollider(const Collider& collider, DrawList& out) {
     addShape(collider, ball ? palette::kBall : palette::kObstacle, {}, out);
 }
 
-void SceneCollector::addShape(const Collider& collider, Vec4 colour, Surface surface,
-                              DrawList& out) const {
+void SceneCollector::addShape(const Collider& collider, Vec4 colour, Surface surface, DrawList& out,
+                              bool jointed) const {
     const Mat4 base = shapeBase(collider);
     if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         out.add(Primitive::Box, scaled(base, box->size()), colour, surface);
@@ -188,7 +201,9 @@ void SceneCollector::addShape(const Collider& collider, Vec4 colour, Surface sur
         out.add(Primitive::Sphere, scaled(base, Vec3(sphere->radius())), colour, surface);
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
         float r = capsule->radius();
-        float half = std::max(0.5f * capsule->height() - r, 0.0f);
+        // A body part's rounded ends are centred on its joints, so that limbs
+        // meet in a round knee or elbow rather than two tips touching.
+        float half = std::max(0.5f * capsule->height() - (jointed ? 0.0f : r), 0.0f);
         out.add(Primitive::Cylinder, scaled(base, Vec3(r, 2.0f * half, r)), colour, surface);
         for (float end : {half, -half})
             out.add(Primitive::Sphere, scaled(glm::translate(base, Vec3(0, end, 0)), Vec3(r)),
@@ -275,8 +290,9 @@ void SceneCollector::addPose(const SceneObject& runner, Vec4 colour, DrawList& o
     addRod(out, at(Bone::Chest), at(Bone::Head), 0.07f, colour);
     addBall(out, at(Bone::Hips), trunk, colour);
     addBall(out, at(Bone::Chest), trunk, colour);
-    addBall(out, world(pose[Bone::Head].position + pose[Bone::Head].rotation * Vec3(0, 0.14f, 0)),
-            0.14f, colour);
+    addBall(out,
+            world(pose[Bone::Head].position + pose[Bone::Head].rotation * Vec3(0, kPoseHead, 0)),
+            kPoseHead, colour);
     const Bone limbs[4][2] = {{Bone::UpperArmL, Bone::LowerArmL},
                               {Bone::UpperArmR, Bone::LowerArmR},
                               {Bone::UpperLegL, Bone::LowerLegL},
@@ -293,14 +309,55 @@ void SceneCollector::addPose(const SceneObject& runner, Vec4 colour, DrawList& o
     }
 }
 
-// A gold band with five points, turning with the crown's transform.
+// A gold band with five jewelled points, worn on the head of the runner it
+// belongs to and turning there as the crown's own transform turns, inside a
+// soft gold glow, so that from far behind the leader still reads as a runner
+// with a crown. A crown with no runner's head to sit on is drawn where its
+// transform is.
 void SceneCollector::addCrown(const SceneObject& crown, DrawList& out) const {
-    const Mat4 base = crown.transform().localToWorld();
-    out.add(Primitive::Cylinder, scaled(base, Vec3(0.22f, 0.14f, 0.22f)), palette::kCrown);
+    Mat4 base = crown.transform().localToWorld();
+    float head = boneInfo(Bone::Head).radius;
+    if (const SceneObject* runner = runnerAbove(&crown)) {
+        if (auto it = heads_.find(runner); it != heads_.end()) {
+            // A band of 0.8 head radii rests its lower rim on the head, 0.6
+            // radii above the head's centre, touching it all round.
+            head = it->second.radius;
+            const Vec3 up = it->second.rotation * Vec3(0, 1, 0);
+            base = glm::translate(Mat4(1.0f), it->second.centre + up * (0.6f * head)) *
+                   glm::mat4_cast(it->second.rotation * crown.transform().localRotation());
+        }
+    }
+    // Far from the camera the crown grows (up to four times, from 15 m on) from
+    // its place on the head, so that it stays a few pixels wide.
+    const Vec3 seat = Vec3(base[3]);
+    const float far = std::clamp(glm::distance(seat, cameraPosition_) / 15.0f, 1.0f, 4.0f);
+    base = glm::scale(base, Vec3(far));
+    const float band = 0.8f * head, height = 0.7f * head;
+    out.add(Primitive::Cylinder,
+            scaled(glm::translate(base, Vec3(0, 0.5f * height, 0)), Vec3(band, height, band)),
+            palette::kCrown);
     for (int i = 0; i < 5; ++i) {
-        float a = 2.0f * kPi * float(i) / 5.0f;
-        Mat4 point = glm::translate(base, Vec3(0.2f * std::cos(a), 0.1f, 0.2f * std::sin(a)));
-        out.add(Primitive::Sphere, scaled(point, Vec3(0.05f)), palette::kCrown);
+        const float a = 2.0f * kPi * float(i) / 5.0f;
+        const Vec3 rim(band * std::cos(a), height, band * std::sin(a));
+        out.add(Primitive::Cylinder,
+                scaled(glm::translate(base, rim + Vec3(0, 0.25f * head, 0)),
+                       Vec3(0.18f * head, 0.5f * head, 0.18f * head)),
+                palette::kCrown);
+        out.add(Primitive::Sphere,
+                scaled(glm::translate(base, rim + Vec3(0, 0.55f * head, 0)), Vec3(0.25f * head)),
+                palette::kCrownJewel);
+    }
+    // The glow: a soft gold disc facing the camera, a little in front of the
+    // head, so the head and the crown shine through it and a halo rings them.
+    const Vec3 centre = Vec3(base * Vec4(0, 0.3f * height, 0, 1));
+    const Vec3 toCamera = cameraPosition_ - centre;
+    const float range = glm::length(toCamera);
+    if (range > 1e-3f) {
+        const Vec3 facing = toCamera / range;
+        const Mat4 glow = glm::translate(Mat4(1.0f), centre + facing * (1.2f * head * far)) *
+                          glm::mat4_cast(glm::rotation(Vec3(0, 1, 0), facing));
+        out.add(Primitive::Disc, scaled(glow, Vec3(3.2f * head * far)), palette::kCrownGlow,
+                {0.0f, 1.0f, 1.0f, 0.0f});
     }
 }
 

@@ -2,7 +2,8 @@
 // Reads the scene and lists what to draw: every collider by its role (course,
 // moving obstacle, speed strip, push pad, finish, losing zone; checkpoints and
 // other triggers stay hidden), runners from their puppet's body parts or their
-// animated pose, the leader's crown, and a blob shadow under each runner.
+// animated pose, the leader's crown on its runner's head, and a blob shadow
+// under each runner.
 // It never writes to the scene.
 #include <unordered_map>
 #include <unordered_set>
@@ -35,6 +36,8 @@ inline constexpr engine::Vec4 kFinish{0.25f, 0.9f, 0.4f, 0.35f};
 inline constexpr engine::Vec4 kBanner{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Vec4 kWater{0.1f, 0.35f, 0.8f, 0.85f};
 inline constexpr engine::Vec4 kCrown{1.0f, 0.8f, 0.15f, 1.0f};
+inline constexpr engine::Vec4 kCrownJewel{0.85f, 0.1f, 0.2f, 1.0f};
+inline constexpr engine::Vec4 kCrownGlow{1.0f, 0.72f, 0.05f, 0.6f};
 inline constexpr engine::Vec4 kShadow{0.0f, 0.0f, 0.0f, 0.45f};
 }  // namespace palette
 
@@ -47,13 +50,20 @@ private:
     void findRunners(const std::vector<engine::SceneObject*>& objects);
     void addCollider(const engine::Collider& collider, DrawList& out);
     void addShape(const engine::Collider& collider, engine::Vec4 colour, Surface surface,
-                  DrawList& out) const;
+                  DrawList& out, bool jointed = false) const;
     void addFloorStrip(const engine::Collider& collider, engine::Vec4 colour, float thickness,
                        DrawList& out) const;
     void addFinish(const engine::Collider& collider, DrawList& out) const;
     void addLosingZone(const engine::Collider& collider, DrawList& out) const;
     void addPose(const engine::SceneObject& runner, engine::Vec4 colour, DrawList& out) const;
     void addCrown(const engine::SceneObject& crown, DrawList& out) const;
+    // Where a runner's head is drawn: centre, rotation (its +y is up out of
+    // the head) and radius.
+    struct Head {
+        engine::Vec3 centre{0.0f};
+        engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float radius = 0.0f;
+    };
     void addShadow(engine::Vec3 above, float radius, DrawList& out) const;
 
     const engine::PhysicsWorld* physics_ = nullptr;
@@ -63,6 +73,8 @@ private:
     std::vector<const engine::SceneObject*> runners_;
     std::vector<const engine::SceneObject*> drawnByPose_;
     std::vector<engine::Vec3> shadowCasters_;
+    std::unordered_map<const engine::SceneObject*, Head> heads_;
+    engine::Vec3 cameraPosition_{0.0f};
 };
 
 }  // namespace crown::render

@@ -25,7 +25,8 @@ TEST(GameSession, LayersAndControllersComeFromTheSessionsOwnAssets) {
     other.write("physics.json", R"({"layers": {"0": "Default", "13": "Ghost"},
                                     "ignoredPairs": [["Ghost", "Default"]]})");
     other.write("controllers/humanoid.json", R"({"parameters": [],
-        "layers": [{"name": "Base", "states": [{"name": "Standing", "motion": "idle"}]}]})");
+        "clips": [{"name": "still", "cycle": 1, "keys": [{}]}],
+        "layers": [{"name": "Base", "states": [{"name": "Standing", "clip": "still"}]}]})");
 
     app::GameSession game(quietSession(CROWN_ASSET_DIR));
     app::GameSession session(quietSession(other.dir()));

@@ -1,6 +1,7 @@
 // A runner's puppet wired up the way a scene does it: a push pad throws it,
 // it goes limp, loses its balance (the relay lowers the arms layer), and is
-// pinned back to its running character a second later, regaining its balance.
+// pinned back to its running character a second later, regaining its balance,
+// and follows the character's poses again limb by limb.
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
@@ -60,8 +61,24 @@ TEST(PuppetRunner, APushPadThrowsThePuppetWhichIsPinnedBackAndRegainsItsBalance)
     EXPECT_EQ(puppet->pinWeight(), 1.0f);
     EXPECT_TRUE(balance->balanced());
     EXPECT_EQ(animator->layerWeight(1), 1.0f);
-    const Vec3 hips = puppet->muscleBody(Bone::Hips)->position();
-    EXPECT_LT(glm::distance(hips, puppet->targetPlacement(Bone::Hips).position), 0.1f);
+    auto worstLimb = [&] {
+        float worst = 0.0f;
+        for (Bone b : PuppetController::muscleBones())
+            worst = std::max(worst, glm::distance(puppet->muscleBody(b)->position(),
+                                                  puppet->targetPlacement(b).position));
+        return worst;
+    };
+    EXPECT_LT(worstLimb(), 0.15f) << "every limb back in the run";
+
+    // Stopped, it stands as the character does: arms down by its sides.
+    animator->setFloat("Forward", 0.0f);
+    world.seconds(1.0f, 0.02f);
+    EXPECT_LT(worstLimb(), 0.05f);
+    for (auto [upper, lower] :
+         {std::pair{Bone::UpperArmL, Bone::LowerArmL}, std::pair{Bone::UpperArmR, Bone::LowerArmR}})
+        EXPECT_LT(puppet->muscleBody(lower)->position().y,
+                  puppet->muscleBody(upper)->position().y - 0.2f)
+            << boneName(lower) << " hangs below " << boneName(upper);
     EXPECT_EQ(world.warnings(), 0);
 }
 

@@ -3,11 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/DemoCourse.h"
-#include "render/FrameRenderer.h"
-#include "render/PngImage.h"
-#include "render/Screenshot.h"
-#include "render/Window.h"
-#include "render/XvfbDisplay.h"
+#include "render/RenderWindowTest.h"
 
 namespace crown::render {
 namespace {
@@ -15,36 +11,9 @@ namespace {
 using test::PngImage;
 using test::Rgba;
 
-class FrameRendererTest : public ::testing::Test {
+class FrameRendererTest : public RenderWindowTest {
 protected:
-    void SetUp() override {
-        if (const char* why = test::windowTestsUnavailable()) GTEST_SKIP() << why;
-        if (!display_.available()) GTEST_SKIP() << display_.reason();
-        WindowSettings settings;
-        settings.width = 960;
-        settings.height = 540;
-        settings.vsync = false;
-        std::string error;
-        window_ = Window::open(settings, error);
-        if (!window_) GTEST_SKIP() << "no OpenGL ES 3.0 window here: " << error;
-        renderer_ = std::make_unique<FrameRenderer>(*window_);
-        ASSERT_TRUE(renderer_->init(error)) << error;
-    }
-    void TearDown() override {
-        renderer_.reset();
-        window_.reset();
-    }
-    PngImage capture(const std::string& name) {
-        engine::Vec2 pixels = window_->drawableSize();
-        std::string path = ::testing::TempDir() + name;
-        std::string error;
-        EXPECT_TRUE(saveScreenshot(path, int(pixels.x), int(pixels.y), error)) << error;
-        return PngImage::read(path);
-    }
-
-    test::XvfbDisplay display_;
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<FrameRenderer> renderer_;
+    PngImage capture(const std::string& name) { return saveShot(::testing::TempDir() + name); }
 };
 
 bool sky(Rgba p) {

@@ -92,5 +92,49 @@ TEST(SceneCollector, DrawsAPuppetedRunnerFromItsBodyParts) {
     EXPECT_EQ(countColour(list, palette::kPlayer), expected);
 }
 
+// The leader's crown is worn: its band rests on the head of the runner's
+// puppet, standing or thrown down limp, not at a fixed height over the runner.
+TEST(SceneCollector, TheCrownSitsOnTheHeadWhereverTheHeadGoes) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    engine::SceneObject* player = world.runtime.find("Runner0");
+    engine::SceneObject& puppet = world.create("PlayerPuppet", player->transform().position());
+    auto& controller = puppet.add<engine::PuppetController>();
+    controller.setTarget(player);
+    SceneCollector collector;
+    DrawList list;
+    // The band: the widest gold cylinder.
+    auto band = [&] {
+        collector.collect(world.runtime, 16.0f / 9.0f, list);
+        const Instance* widest = nullptr;
+        for (const Instance& i : list.opaque[int(Primitive::Cylinder)])
+            if (i.colour == palette::kCrown &&
+                (!widest || glm::length(Vec3(i.model[0])) > glm::length(Vec3(widest->model[0]))))
+                widest = &i;
+        return widest ? Vec3(widest->model[3]) : Vec3(1e9f);
+    };
+    auto aboveHead = [&](Vec3 at) {
+        const engine::Transform& head = controller.muscleObject(engine::Bone::Head)->transform();
+        const Vec3 up = head.rotation() * Vec3(0, 1, 0);
+        const Vec3 d = at - head.position();
+        return std::pair{glm::dot(d, up), glm::length(d - up * glm::dot(d, up))};
+    };
+    world.frames(10);
+    auto [standingHeight, standingAside] = aboveHead(band());
+    // Touching: the band's middle a head radius (0.11 m) above the head's centre.
+    EXPECT_NEAR(standingHeight, 0.105f, 0.01f);
+    EXPECT_LT(standingAside, 0.005f);
+    EXPECT_GT(band().y, 1.7f);
+
+    controller.setPinWeight(0.0f);
+    world.seconds(2.0f);
+    auto [downHeight, downAside] = aboveHead(band());
+    EXPECT_NEAR(downHeight, 0.105f, 0.01f);
+    EXPECT_LT(downAside, 0.005f);
+    EXPECT_LT(band().y, 0.8f) << "down on the floor with its runner";
+    // A gold glow round it, drawn over the rest.
+    EXPECT_EQ(countColour(list, palette::kCrownGlow), 1);
+}
+
 }  // namespace
 }  // namespace crown::render

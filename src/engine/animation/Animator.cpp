@@ -33,35 +33,15 @@ struct LayerRun {
     }
 };
 
-bool holds(const ControllerCondition& c, const std::vector<float>& values) {
-    const float v = values[static_cast<size_t>(c.parameter)];
-    switch (c.test) {
-        case ControllerCondition::Test::IsTrue:
-            return v != 0.0f;
-        case ControllerCondition::Test::IsFalse:
-            return v == 0.0f;
-        case ControllerCondition::Test::Greater:
-            return v > c.threshold;
-        case ControllerCondition::Test::Less:
-            return v < c.threshold;
-    }
-    return false;
-}
-
 }  // namespace
 
 struct Animator::State {
     std::vector<float> values;  // bools as 0 or 1
     std::vector<LayerRun> layers;
-    // Indices of the parameters the motions read, or -1.
-    int forward = -1, turn = -1, jump = -1, jumpLeg = -1;
     mutable std::set<std::string, std::less<>> warned;
-    LocalPose base, scratch;
-
-    MotionInput input() const {
-        auto get = [&](int i) { return i < 0 ? 0.0f : values[static_cast<size_t>(i)]; };
-        return {get(forward), get(turn), get(jump), get(jumpLeg)};
-    }
+    // Per layer, its states' pose over every bone, before its mask and weight.
+    std::vector<LocalPose> sampled;
+    LocalPose base, scratch, fading;
 };
 
 Animator::Animator() : state_(std::make_unique<State>()) {
@@ -105,7 +85,6 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     State& s = *state_;
     s.values.clear();
     s.layers.clear();
-    s.forward = s.turn = s.jump = s.jumpLeg = -1;
     if (asset_) {
         for (auto& p : asset_->parameters()) s.values.push_back(p.defaultValue);
         for (auto& l : asset_->layers()) {
@@ -114,12 +93,8 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
             run.weight = l.weight;
             s.layers.push_back(run);
         }
-        auto floatParam = [&](const char* n) { return parameterIndex(n, false); };
-        s.forward = floatParam("Forward");
-        s.turn = floatParam("Turn");
-        s.jump = floatParam("Jump");
-        s.jumpLeg = floatParam("JumpLeg");
     }
+    s.sampled.resize(s.layers.size());
     deltaPosition_ = Vec3(0.0f);
     samplePose();
 }
@@ -190,9 +165,12 @@ bool Animator::getBool(std::string_view name) const {
 
 Animator::StateInfo Animator::currentState(int layer) const {
     if (layer < 0 || layer >= layerCount()) return {};
-    const LayerRun& run = state_->layers[static_cast<size_t>(layer)];
+    // A synced layer is where the layer it follows is.
+    const int own = asset_->layers()[static_cast<size_t>(layer)].sync;
+    const int source = own >= 0 ? own : layer;
+    const LayerRun& run = state_->layers[static_cast<size_t>(source)];
     return {
-        asset_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(run.current)].name,
+        asset_->layers()[static_cast<size_t>(source)].states[static_cast<size_t>(run.current)].name,
         run.time};
 }
 
@@ -230,17 +208,18 @@ void Animator::advance(float dt) {
     if (!asset_ || !(dt > 0.0f) || !std::isfinite(dt)) return;
     State& s = *state_;
     const float step = dt * speed_;
-    const MotionInput in = s.input();
-    const auto& layers = asset_->layers();
+    const AnimatorController& c = *asset_;
+    const auto& layers = c.layers();
 
-    Vec3 rootVelocity0(0.0f);
+    float rootSpeed0 = 0.0f;
     for (size_t li = 0; li < layers.size(); ++li) {
         const ControllerLayer& layer = layers[li];
+        if (layer.sync >= 0) continue;
         LayerRun& run = s.layers[li];
         for (const ControllerTransition& t :
              layer.states[static_cast<size_t>(run.current)].transitions) {
             bool all = true;
-            for (const auto& c : t.conditions) all = all && holds(c, s.values);
+            for (const auto& cond : t.conditions) all = all && cond.holds(s.values);
             if (!all) continue;
             run.previous = run.current;
             run.previousTime = run.time;
@@ -251,19 +230,21 @@ void Animator::advance(float dt) {
             break;
         }
         const ControllerState& cur = layer.states[static_cast<size_t>(run.current)];
-        run.time += step * cur.speed / cycleSeconds(cur.motion, in);
-        Vec3 v = rootVelocity(cur.motion, in) * cur.speed;
+        const ClipMix mix = c.mix(cur, s.values);
+        run.time += step * cur.speed / c.cycleSeconds(mix);
+        float speed = c.rootSpeed(mix) * cur.speed;
         if (run.previous >= 0) {
             const ControllerState& prev = layer.states[static_cast<size_t>(run.previous)];
-            run.previousTime += step * prev.speed / cycleSeconds(prev.motion, in);
+            const ClipMix prevMix = c.mix(prev, s.values);
+            run.previousTime += step * prev.speed / c.cycleSeconds(prevMix);
             run.fade += step;
             const float share = run.currentShare();
-            v = v * share + rootVelocity(prev.motion, in) * prev.speed * (1.0f - share);
+            speed = speed * share + c.rootSpeed(prevMix) * prev.speed * (1.0f - share);
             if (run.fade >= run.fadeDuration) run.previous = -1;
         }
-        if (li == 0) rootVelocity0 = v;
+        if (li == 0) rootSpeed0 = speed;
     }
-    deltaPosition_ = transform().rotation() * (rootVelocity0 * step);
+    deltaPosition_ = transform().rotation() * Vec3(0.0f, 0.0f, rootSpeed0 * step);
     samplePose();
 }
 
@@ -273,29 +254,41 @@ void Animator::samplePose() {
         pose_ = HumanoidPose::rest();
         return;
     }
-    const MotionInput in = s.input();
-    const auto& layers = asset_->layers();
-    auto sampleLayer = [&](size_t li, LocalPose& out) {
+    const AnimatorController& c = *asset_;
+    const auto& layers = c.layers();
+    auto cycle = [](float t) { return t - std::floor(t); };
+    for (size_t li = 0; li < layers.size(); ++li) {
         const ControllerLayer& layer = layers[li];
+        LocalPose& out = s.sampled[li];
+        const bool followed =
+            std::any_of(layers.begin() + static_cast<long>(li) + 1, layers.end(),
+                        [&](const ControllerLayer& l) { return l.sync == static_cast<int>(li); });
+        if (li > 0 && s.layers[li].weight <= 0.0f && !followed) continue;
+        if (layer.sync >= 0) {
+            out = s.sampled[static_cast<size_t>(layer.sync)];
+            continue;
+        }
         const LayerRun& run = s.layers[li];
         const ControllerState& cur = layer.states[static_cast<size_t>(run.current)];
-        auto cycle = [](float t) { return t - std::floor(t); };
-        sampleMotion(cur.motion, cycle(run.time), in, out);
-        if (run.previous < 0) return;
+        c.sample(cur, c.mix(cur, s.values), cycle(run.time), s.values, out, s.scratch);
+        if (run.previous < 0) continue;
         // Fade: the previous state's pose underneath, the current one over it.
-        LocalPose& mixed = s.scratch;
         const ControllerState& prev = layer.states[static_cast<size_t>(run.previous)];
-        sampleMotion(prev.motion, cycle(run.previousTime), in, mixed);
-        blend(mixed, out, run.currentShare(), nullptr);
-        out = mixed;
-    };
-    sampleLayer(0, s.base);
-    LocalPose over;
+        c.sample(prev, c.mix(prev, s.values), cycle(run.previousTime), s.values, s.fading,
+                 s.scratch);
+        blend(s.fading, out, run.currentShare(), nullptr);
+        out = s.fading;
+    }
+    // The base layer poses the bones of its mask; the rest stand as at rest.
+    s.base = LocalPose();
+    const auto& baseMask = layers[0].mask;
+    s.base.hips = baseMask[static_cast<size_t>(Bone::Hips)] ? s.sampled[0].hips : s.base.hips;
+    for (size_t b = 0; b < static_cast<size_t>(kBoneCount); ++b)
+        if (baseMask[b]) s.base.rotation[b] = s.sampled[0].rotation[b];
     for (size_t li = 1; li < layers.size(); ++li) {
         const float w = s.layers[li].weight;
         if (w <= 0.0f) continue;
-        sampleLayer(li, over);
-        blend(s.base, over, w, &layers[li].mask);
+        blend(s.base, s.sampled[li], w, &layers[li].mask);
     }
     s.base.toPose(pose_);
 }

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -10,7 +11,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A fault in the asset, at a place in it ("layers[1].states[0].motion").
+// A fault in the asset, at a place in it ("layers[1].states[0].clip").
 struct AssetError {
     std::string where;
     std::string what;
@@ -97,7 +98,132 @@ ControllerCondition readCondition(const AnimatorController& c,
     return cond;
 }
 
+Vec3 vector3(const Json& j, const std::string& where, float limit) {
+    if (!j.is_array() || j.size() != 3) fail(where, "expected [x, y, z], got " + kindOf(j));
+    return Vec3(number(j[0], where + "[0]", -limit, limit),
+                number(j[1], where + "[1]", -limit, limit),
+                number(j[2], where + "[2]", -limit, limit));
+}
+
+HumanoidClip readClip(const Json& j, const std::string& where) {
+    onlyKeys(j, where, {"name", "cycle", "rootSpeed", "lean", "keys"});
+    HumanoidClip clip;
+    clip.name = text(member(j, where, "name"), at(where, "name"));
+    clip.cycle = number(member(j, where, "cycle"), at(where, "cycle"), 0.05f, 60.0f);
+    if (j.contains("rootSpeed"))
+        clip.rootSpeed = number(j["rootSpeed"], at(where, "rootSpeed"), -100.0f, 100.0f);
+    if (j.contains("lean")) clip.lean = number(j["lean"], at(where, "lean"), -90.0f, 90.0f);
+    const Json& keys = list(member(j, where, "keys"), at(where, "keys"));
+    if (keys.empty()) fail(at(where, "keys"), "a clip needs at least one key");
+    std::vector<LocalPose> poses;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const std::string kw = at(where, "keys", k);
+        onlyKeys(keys[k], kw, {"hips", "bones"});
+        LocalPose pose;
+        // "hips" moves the hips from where they stand at rest.
+        if (keys[k].contains("hips")) pose.hips += vector3(keys[k]["hips"], at(kw, "hips"), 2.0f);
+        if (keys[k].contains("bones")) {
+            const Json& bones = keys[k]["bones"];
+            if (!bones.is_object())
+                fail(at(kw, "bones"), "expected an object, got " + kindOf(bones));
+            for (auto it = bones.begin(); it != bones.end(); ++it) {
+                const std::string bw = at(kw, "bones") + "." + it.key();
+                auto bone = boneByName(it.key());
+                if (!bone) fail(bw, "no bone \"" + it.key() + "\"");
+                pose[*bone] = eulerDegrees(vector3(it.value(), bw, 360.0f));
+            }
+        }
+        poses.push_back(pose);
+    }
+    clip.setKeys(std::move(poses));
+    return clip;
+}
+
+// The parameter a state reads, which must be a float.
+int floatParameter(const AnimatorController& c, const Json& j, const std::string& where) {
+    const std::string name = text(j, where);
+    const int i = c.parameter(name);
+    if (i < 0) fail(where, "no parameter \"" + name + "\"");
+    if (c.parameters()[static_cast<size_t>(i)].isBool)
+        fail(where, "\"" + name + "\" is a bool; a blend or lean needs a float");
+    return i;
+}
+
 }  // namespace
+
+bool ControllerCondition::holds(const std::vector<float>& values) const {
+    const float v = values[static_cast<size_t>(parameter)];
+    switch (test) {
+        case Test::IsTrue:
+            return v != 0.0f;
+        case Test::IsFalse:
+            return v == 0.0f;
+        case Test::Greater:
+            return v > threshold;
+        case Test::Less:
+            return v < threshold;
+    }
+    return false;
+}
+
+ClipMix AnimatorController::mix(const ControllerState& state,
+                                const std::vector<float>& values) const {
+    ClipMix m;
+    const auto& points = state.clips;
+    m.clip[0] = points.front().clip;
+    if (state.blend < 0 || points.size() == 1) return m;
+    const float v = values[static_cast<size_t>(state.blend)];
+    if (!(v > points.front().at)) return m;  // also NaN
+    if (v >= points.back().at) {
+        m.clip[0] = points.back().clip;
+        return m;
+    }
+    size_t i = 1;
+    while (points[i].at <= v) ++i;
+    const float t = (v - points[i - 1].at) / (points[i].at - points[i - 1].at);
+    m.clip[0] = points[i - 1].clip;
+    if (t <= 0.0f) return m;  // on a point: that clip alone
+    m.clip[1] = points[i].clip;
+    m.weight[0] = 1.0f - t;
+    m.weight[1] = t;
+    m.count = 2;
+    return m;
+}
+
+float AnimatorController::cycleSeconds(const ClipMix& m) const {
+    float rate = 0.0f;
+    for (int i = 0; i < m.count; ++i)
+        rate += m.weight[i] / clips_[static_cast<size_t>(m.clip[i])].cycle;
+    return 1.0f / rate;
+}
+
+float AnimatorController::rootSpeed(const ClipMix& m) const {
+    float speed = 0.0f;
+    for (int i = 0; i < m.count; ++i)
+        speed += m.weight[i] * clips_[static_cast<size_t>(m.clip[i])].rootSpeed;
+    return speed;
+}
+
+void AnimatorController::sample(const ControllerState& state, const ClipMix& m, float phase,
+                                const std::vector<float>& values, LocalPose& out,
+                                LocalPose& scratch) const {
+    clips_[static_cast<size_t>(m.clip[0])].sample(phase, out);
+    if (m.count == 2) {
+        clips_[static_cast<size_t>(m.clip[1])].sample(phase, scratch);
+        blend(out, scratch, m.weight[1], nullptr);
+    }
+    if (state.lean >= 0) {
+        float lean = 0.0f;
+        for (int i = 0; i < m.count; ++i)
+            lean += m.weight[i] * clips_[static_cast<size_t>(m.clip[i])].lean;
+        const float turn = std::clamp(values[static_cast<size_t>(state.lean)], -1.0f, 1.0f);
+        // A turn to the right (positive) rolls the body to the right, about the facing.
+        if (lean != 0.0f && turn != 0.0f)
+            out[Bone::Hips] =
+                glm::angleAxis(-lean * turn * kDegToRad, Vec3(0, 0, 1)) * out[Bone::Hips];
+    }
+    if (state.mirror && state.mirror->holds(values)) mirror(out);
+}
 
 int AnimatorController::parameter(std::string_view name) const {
     for (size_t i = 0; i < parameters_.size(); ++i)
@@ -109,7 +235,7 @@ AnimatorController::Loaded AnimatorController::parse(const Json& json, std::stri
     auto c = std::make_shared<AnimatorController>();
     c->name_ = std::string(source);
     try {
-        onlyKeys(json, "", {"parameters", "layers"});
+        onlyKeys(json, "", {"parameters", "clips", "layers"});
         const Json& params = list(member(json, "", "parameters"), "parameters");
         for (size_t i = 0; i < params.size(); ++i) {
             const std::string where = at("", "parameters", i);
@@ -132,12 +258,31 @@ AnimatorController::Loaded AnimatorController::parse(const Json& json, std::stri
             c->parameters_.push_back(std::move(p));
         }
 
+        std::map<std::string, int, std::less<>> clipByName;
+        if (json.contains("clips")) {
+            const Json& clips = list(json["clips"], "clips");
+            for (size_t i = 0; i < clips.size(); ++i) {
+                HumanoidClip clip = readClip(clips[i], at("", "clips", i));
+                if (clipByName.contains(clip.name))
+                    fail(at(at("", "clips", i), "name"),
+                         "clip \"" + clip.name + "\" declared twice");
+                clipByName[clip.name] = static_cast<int>(i);
+                c->clips_.push_back(std::move(clip));
+            }
+        }
+        auto clipIndex = [&](const Json& j, const std::string& where) {
+            const std::string name = text(j, where);
+            auto it = clipByName.find(name);
+            if (it == clipByName.end()) fail(where, "no clip \"" + name + "\"");
+            return it->second;
+        };
+
         const Json& layers = list(member(json, "", "layers"), "layers");
         if (layers.empty()) fail("layers", "a controller needs at least one layer");
         for (size_t li = 0; li < layers.size(); ++li) {
             const std::string lw = at("", "layers", li);
             const Json& lj = layers[li];
-            onlyKeys(lj, lw, {"name", "weight", "entry", "mask", "states", "transitions"});
+            onlyKeys(lj, lw, {"name", "weight", "entry", "mask", "sync", "states", "transitions"});
             ControllerLayer layer;
             layer.name = text(member(lj, lw, "name"), at(lw, "name"));
             if (lj.contains("weight")) layer.weight = number(lj["weight"], at(lw, "weight"), 0, 1);
@@ -153,22 +298,57 @@ AnimatorController::Loaded AnimatorController::parse(const Json& json, std::stri
                 }
             }
 
+            if (lj.contains("sync")) {
+                // A synced layer plays an earlier layer's states at their times,
+                // over its own bones and with its own weight.
+                const std::string source = text(lj["sync"], at(lw, "sync"));
+                for (size_t e = 0; e < c->layers_.size(); ++e)
+                    if (c->layers_[e].name == source) layer.sync = static_cast<int>(e);
+                if (layer.sync < 0) fail(at(lw, "sync"), "no earlier layer \"" + source + "\"");
+                for (const char* own : {"entry", "states", "transitions"})
+                    if (lj.contains(own))
+                        fail(at(lw, own), "a synced layer plays the states of \"" + source + "\"");
+                c->layers_.push_back(std::move(layer));
+                continue;
+            }
             const Json& states = list(member(lj, lw, "states"), at(lw, "states"));
             if (states.empty()) fail(at(lw, "states"), "a layer needs at least one state");
             std::map<std::string, int, std::less<>> byName;
             for (size_t si = 0; si < states.size(); ++si) {
                 const std::string sw = at(lw, "states", si);
-                onlyKeys(states[si], sw, {"name", "motion", "speed"});
+                const Json& sj = states[si];
+                onlyKeys(sj, sw, {"name", "clip", "blend", "clips", "lean", "mirror", "speed"});
                 ControllerState state;
-                state.name = text(member(states[si], sw, "name"), at(sw, "name"));
+                state.name = text(member(sj, sw, "name"), at(sw, "name"));
                 if (byName.contains(state.name))
                     fail(at(sw, "name"), "state \"" + state.name + "\" declared twice");
-                const std::string motion = text(member(states[si], sw, "motion"), at(sw, "motion"));
-                auto m = motionByName(motion);
-                if (!m) fail(at(sw, "motion"), "no motion \"" + motion + "\"");
-                state.motion = *m;
-                if (states[si].contains("speed"))
-                    state.speed = number(states[si]["speed"], at(sw, "speed"), 0, 100);
+                if (sj.contains("clip") == sj.contains("blend"))
+                    fail(sw, "expected either \"clip\" or \"blend\" with \"clips\"");
+                if (sj.contains("clip")) {
+                    if (sj.contains("clips")) fail(at(sw, "clips"), "a single clip takes no blend");
+                    state.clips.push_back({clipIndex(sj["clip"], at(sw, "clip")), 0.0f});
+                } else {
+                    state.blend = floatParameter(*c, sj["blend"], at(sw, "blend"));
+                    const Json& points = list(member(sj, sw, "clips"), at(sw, "clips"));
+                    if (points.empty()) fail(at(sw, "clips"), "a blend needs at least one clip");
+                    for (size_t pi = 0; pi < points.size(); ++pi) {
+                        const std::string pw = at(sw, "clips", pi);
+                        onlyKeys(points[pi], pw, {"clip", "at"});
+                        BlendPoint point{
+                            clipIndex(member(points[pi], pw, "clip"), at(pw, "clip")),
+                            number(member(points[pi], pw, "at"), at(pw, "at"), -1e6f, 1e6f)};
+                        if (!state.clips.empty() && !(point.at > state.clips.back().at))
+                            fail(at(pw, "at"), "blend points must rise");
+                        state.clips.push_back(point);
+                    }
+                }
+                if (sj.contains("lean"))
+                    state.lean = floatParameter(*c, sj["lean"], at(sw, "lean"));
+                if (sj.contains("mirror"))
+                    state.mirror =
+                        readCondition(*c, c->parameters_, sj["mirror"], at(sw, "mirror"));
+                if (sj.contains("speed"))
+                    state.speed = number(sj["speed"], at(sw, "speed"), 0, 100);
                 byName[state.name] = static_cast<int>(si);
                 layer.states.push_back(std::move(state));
             }

@@ -1,5 +1,5 @@
 #pragma once
-// The bones of the simple humanoid that the procedural motions pose, and one
+// The bones of the simple humanoid that the controller's clips pose, and one
 // pose: each bone's position and rotation relative to the character's root.
 // Root space: origin between the feet on the ground, +y up, +z forward, +x right.
 #include <array>

@@ -197,23 +197,28 @@ TEST(AnimationSystem, DestroyingAnimatorsInsideTheHandlerIsSafe) {
     EXPECT_EQ(world.runtime.find("second"), nullptr);
 }
 
-TEST(Animator, LayerWeightIsSetAtOnceClampedAndBlendsTheArms) {
+TEST(Animator, TheArmsLayerFollowsTheBaseStatesAndWithoutItTheArmsHang) {
     TestWorld world;
     auto& a = world.create("runner").add<Animator>();
     ASSERT_EQ(a.layerCount(), 2);
-    EXPECT_EQ(a.currentState(1).name, "ArmsUp");
     EXPECT_EQ(a.layerWeight(1), 1.0f);
-    a.advance(0.02f);
-    const Quat raised = a.pose()[Bone::UpperArmL].rotation;
+    a.setFloat("Forward", 1.0f);
+    a.advance(0.7f / 4.0f);  // a quarter of a stride: the left leg forward
+    EXPECT_EQ(a.currentState(1).name, "Grounded");
+    EXPECT_EQ(a.currentState(1).normalizedTime, a.currentState(0).normalizedTime);
+    // Each arm swings against the leg on its side: the hand behind or ahead of the shoulder.
+    const auto handAhead = [&](Bone upper, Bone lower) {
+        return a.pose()[lower].tip(lower).z - a.pose()[upper].position.z;
+    };
+    EXPECT_LT(handAhead(Bone::UpperArmL, Bone::LowerArmL), -0.1f);
+    EXPECT_GT(handAhead(Bone::UpperArmR, Bone::LowerArmR), 0.1f);
     const Vec3 hips = a.pose()[Bone::Hips].position;
 
     a.setLayerWeight(1, 0.0f);
     EXPECT_EQ(a.layerWeight(1), 0.0f);
-    a.advance(0.02f);
-    const Quat hanging = a.pose()[Bone::UpperArmL].rotation;
-    // Raised arms point out to the side; hanging ones down.
-    EXPECT_LT((raised * Vec3(0, -1, 0)).x, -0.8f);
-    EXPECT_LT((hanging * Vec3(0, -1, 0)).y, -0.9f);
+    a.advance(0.7f);  // a whole stride on: the same phase
+    for (Bone upper : {Bone::UpperArmL, Bone::UpperArmR})
+        EXPECT_LT((a.pose()[upper].rotation * Vec3(0, -1, 0)).y, -0.9f) << "the arms hang";
     EXPECT_NEAR(glm::distance(a.pose()[Bone::Hips].position, hips), 0.0f, 0.01f);  // arms only
 
     a.setLayerWeight(1, 7.0f);
@@ -253,7 +258,8 @@ TEST(ControllerLibrary, ABrokenMissingOrPathLikeControllerIsAnErrorNamingIt) {
     }
     // Each file is read once: a fixed file is seen by a new library only.
     assets.write("controllers/broken.json", R"({"parameters": [],
-        "layers": [{"name": "Base", "states": [{"name": "Standing", "motion": "idle"}]}]})");
+        "clips": [{"name": "still", "cycle": 1, "keys": [{}]}],
+        "layers": [{"name": "Base", "states": [{"name": "Standing", "clip": "still"}]}]})");
     EXPECT_EQ(library.load("broken").controller, nullptr);
     EXPECT_NE(ControllerLibrary(assets.dir()).load("broken").controller, nullptr);
 }
@@ -277,25 +283,50 @@ TEST(AnimatorController, FaultsNameTheirPlace) {
         const char* json;
         const char* error;
     };
+    // Cases add to this controller: one clip "c", one float and one bool.
+    const char* base =
+        R"({"parameters": [{"name": "F", "type": "float"}, {"name": "B", "type": "bool"}],
+        "clips": [{"name": "c", "cycle": 1, "keys": [{}]}], "layers": []})";
     const Case cases[] = {
-        {R"({"parameters": [], "layers": []})", "t: layers: a controller needs at least one layer"},
-        {R"({"parameters": [{"name": "A", "type": "int"}], "layers": []})",
+        {R"({"layers": []})", "t: layers: a controller needs at least one layer"},
+        {R"({"parameters": [{"name": "A", "type": "int"}]})",
          "t: parameters[0].type: expected \"float\" or \"bool\", got \"int\""},
-        {R"({"parameters": [], "layers": [{"name": "L", "states": [{"name": "S", "motion": "fly"}]}]})",
-         "t: layers[0].states[0].motion: no motion \"fly\""},
-        {R"({"parameters": [], "layers": [{"name": "L", "entry": "X", "states": [{"name": "S", "motion": "idle"}]}]})",
+        {R"({"clips": [{"name": "c", "cycle": 0, "keys": [{}]}]})",
+         "t: clips[0].cycle: expected a number from 0.050000 to 60.000000, got 0"},
+        {R"({"clips": [{"name": "c", "cycle": 1, "keys": []}]})",
+         "t: clips[0].keys: a clip needs at least one key"},
+        {R"({"clips": [{"name": "c", "cycle": 1, "keys": [{"bones": {"tail": [0, 0, 0]}}]}]})",
+         "t: clips[0].keys[0].bones.tail: no bone \"tail\""},
+        {R"({"clips": [{"name": "c", "cycle": 1, "keys": [{"hips": [0, 1]}]}]})",
+         "t: clips[0].keys[0].hips: expected [x, y, z], got a list"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "fly"}]}]})",
+         "t: layers[0].states[0].clip: no clip \"fly\""},
+        {R"({"layers": [{"name": "L", "states": [{"name": "S"}]}]})",
+         "t: layers[0].states[0]: expected either \"clip\" or \"blend\" with \"clips\""},
+        {R"({"layers": [{"name": "L", "states": [{"name": "S", "blend": "B", "clips": []}]}]})",
+         "t: layers[0].states[0].blend: \"B\" is a bool; a blend or lean needs a float"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "S", "blend": "F",
+            "clips": [{"clip": "c", "at": 1}, {"clip": "c", "at": 1}]}]}]})",
+         "t: layers[0].states[0].clips[1].at: blend points must rise"},
+        {R"({"layers": [{"name": "L", "entry": "X", "states": [{"name": "S", "clip": "c"}]}]})",
          "t: layers[0].entry: no state \"X\" in this layer"},
-        {R"({"parameters": [{"name": "B", "type": "bool"}], "layers": [{"name": "L",
-            "states": [{"name": "S", "motion": "idle"}, {"name": "T", "motion": "run"}],
+        {R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "c"}, {"name": "T", "clip": "c"}],
             "transitions": [{"from": "S", "to": "T", "when": [{"parameter": "B", "greater": 1}]}]}]})",
          "t: layers[0].transitions[0].when[0]: \"B\" is a bool: test it with \"is\""},
-        {R"({"parameters": [], "layers": [{"name": "L", "mask": ["tail"], "states": [{"name": "S", "motion": "idle"}]}]})",
+        {R"({"layers": [{"name": "L", "mask": ["tail"], "states": [{"name": "S", "clip": "c"}]}]})",
          "t: layers[0].mask[0]: no bone \"tail\""},
-        {R"({"parameters": [], "layers": [{"name": "L", "wieght": 1, "states": []}]})",
+        {R"({"layers": [{"name": "L", "sync": "M"}]})",
+         "t: layers[0].sync: no earlier layer \"M\""},
+        {R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "c"}]},
+                        {"name": "M", "sync": "L", "states": []}]})",
+         "t: layers[1].states: a synced layer plays the states of \"L\""},
+        {R"({"layers": [{"name": "L", "wieght": 1, "states": []}]})",
          "t: layers[0]: unknown key \"wieght\""},
     };
     for (const Case& c : cases) {
-        auto loaded = AnimatorController::parse(nlohmann::json::parse(c.json), "t");
+        nlohmann::json json = nlohmann::json::parse(base);
+        json.merge_patch(nlohmann::json::parse(c.json));
+        auto loaded = AnimatorController::parse(json, "t");
         EXPECT_EQ(loaded.controller, nullptr);
         EXPECT_EQ(loaded.error, c.error);
     }
@@ -304,8 +335,10 @@ TEST(AnimatorController, FaultsNameTheirPlace) {
 TEST(AnimatorController, FloatConditionsAndSpeedsDriveAStateMachine) {
     auto loaded = AnimatorController::parse(nlohmann::json::parse(R"({
         "parameters": [{"name": "Forward", "type": "float"}],
-        "layers": [{"name": "L", "states": [{"name": "Still", "motion": "idle"},
-                                             {"name": "Going", "motion": "run", "speed": 2}],
+        "clips": [{"name": "stand", "cycle": 1, "keys": [{}]},
+                  {"name": "go", "cycle": 1, "rootSpeed": 6, "keys": [{}]}],
+        "layers": [{"name": "L", "states": [{"name": "Still", "clip": "stand"},
+                                             {"name": "Going", "clip": "go", "speed": 2}],
             "transitions": [{"from": "Still", "to": "Going", "when": [{"parameter": "Forward", "greater": 0.5}]},
                             {"from": "Going", "to": "Still", "when": [{"parameter": "Forward", "less": 0.2}]}]}]})"),
                                             "t");
