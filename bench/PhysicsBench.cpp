@@ -61,6 +61,7 @@ public:
             auto body = std::make_unique<btRigidBody>(info);
             body->setAngularFactor(btVector3(0, 0, 0));
             body->setSleepingThresholds(0.1f, 0.1f);
+            sweepWhenFast(*body);
             world_.addRigidBody(body.get(), kRunner, kGround | kTrigger | kRunner | kBall);
             runners_.push_back(std::move(body));
         }
@@ -94,6 +95,14 @@ private:
             return ClosestConvexResultCallback::addSingleResult(r, inWorld);
         }
     };
+
+    // The engine sweeps a body that moves more than 2 cm in a step and turns
+    // what it would hit into a speculative contact; Bullet's own continuous
+    // collision does the same with a sphere round the centre.
+    static void sweepWhenFast(btRigidBody& body) {
+        body.setCcdMotionThreshold(0.02f);
+        body.setCcdSweptSphereRadius(0.3f);
+    }
 
     void addStatic(btCollisionShape& shape, const btVector3& at, int group, int mask,
                    bool trigger) {
@@ -144,6 +153,7 @@ private:
             info.m_startWorldTransform.setOrigin(at + btVector3(0, 1, 0));
             auto body = std::make_unique<btRigidBody>(info);
             body->setLinearVelocity(btVector3(7, 0, 0));
+            sweepWhenFast(*body);
             world_.addRigidBody(body.get(), kBall, kGround | kTrigger | kRunner | kBall);
             balls_.emplace_back(std::move(body), steps_);
         }

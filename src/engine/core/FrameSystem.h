@@ -11,6 +11,8 @@ public:
     virtual ~FrameSystem() = default;
     // Slot 2: read this frame's input.
     virtual void readInput(float /*unscaledDt*/) {}
+    // Slot 3: the number of fixed steps this frame runs, before the first of them.
+    virtual void beginPhysicsSteps(int /*steps*/) {}
     // Slot 3: one fixed physics step, after every fixedUpdate of that step.
     virtual void stepPhysics(float /*dt*/) {}
     // Slot 3: deliver what the step collected (trigger enter and exit).

@@ -95,13 +95,19 @@ void Runtime::frame(float dt) {
     // 2. Input for this frame is read.
     for (auto& s : systems_) s->readInput(dt);
 
-    // 3. Physics: whole fixed steps of the scaled time; per step, start for the
-    //    components not yet started, fixedUpdate, one physics step, then the
-    //    trigger messages of that step.
+    // 3. Physics: whole fixed steps of the scaled time (the systems learn how
+    //    many first); per step, start for the components not yet started,
+    //    fixedUpdate, one physics step, then the trigger messages of that step.
     if (!paused) {
         time_.accumulator_ += scaled;
+        int steps = 0;
         while (time_.accumulator_ + kTimeEpsilon >= Time::kFixedStep) {
             time_.accumulator_ -= Time::kFixedStep;
+            ++steps;
+        }
+        time_.accumulator_ = std::max(time_.accumulator_, 0.0f);
+        for (auto& s : systems_) s->beginPhysicsSteps(steps);
+        for (int step = 0; step < steps; ++step) {
             time_.inFixedStep_ = true;
             runStarts();
             callRunning(&Component::fixedUpdate);
@@ -110,7 +116,6 @@ void Runtime::frame(float dt) {
             for (auto& s : systems_) s->deliverPhysicsEvents();
             time_.inFixedStep_ = false;
         }
-        time_.accumulator_ = std::max(time_.accumulator_, 0.0f);
     }
 
     // 4. update on every active component (start first for those not yet started).

@@ -44,6 +44,17 @@ void Collider::setCenter(Vec3 center) {
     shapeChanged();
 }
 
+void Collider::setFriction(float friction) {
+    if (!std::isfinite(friction) || friction < 0.0f) {
+        runtime().log().warning(std::string(typeName()) + " on \"" + object().name() +
+                                    "\": a friction below 0 or not finite is refused",
+                                object().path());
+        return;
+    }
+    friction_ = friction;
+    if (slot_) world_->impl().applyFriction(*slot_);
+}
+
 RigidBody* Collider::attachedRigidBody() const {
     if (slot_) return slot_->owner ? slot_->owner->body : nullptr;
     if (dynamic_cast<const MeshCollider*>(this)) return nullptr;
@@ -118,6 +129,7 @@ template <class T>
 void describeCollider(Schema<T>& s) {
     s.setting("isTrigger", static_cast<bool T::*>(&Collider::trigger_));
     s.setting("center", static_cast<Vec3 T::*>(&Collider::center_));
+    s.setting("friction", static_cast<float T::*>(&Collider::friction_));
 }
 
 void describe(Schema<CapsuleCollider>& s) {

@@ -20,6 +20,11 @@ public:
     void setTrigger(bool trigger);
     Vec3 center() const { return center_; }
     void setCenter(Vec3 center);  // takes effect at the next step
+    // Sliding friction, multiplied with the other collider's in a contact; a
+    // body takes its first solid collider's. A character whose motor sets
+    // its speed has none, so that a moving wall does not drag it along.
+    float friction() const { return friction_; }
+    void setFriction(float friction);
     // The body this collider moves with, or null for a static collider.
     RigidBody* attachedRigidBody() const;
 
@@ -36,6 +41,7 @@ protected:
 
     bool trigger_ = false;
     Vec3 center_{0.0f};
+    float friction_ = 0.5f;
 
 private:
     friend class PhysicsWorld;

@@ -7,13 +7,14 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/WorldCast.h"
 #include "engine/services/Log.h"
 
 namespace crown::engine {
 
 namespace {
 
-// Queries farther than this are cut short: Bullet's precision is gone long before.
+// Queries farther than this are cut short: no course comes near it.
 constexpr float kMaxQueryDistance = 100000.0f;
 
 bool validQuery(Vec3 origin, Vec3 direction, float maxDistance) {
@@ -21,81 +22,10 @@ bool validQuery(Vec3 origin, Vec3 direction, float maxDistance) {
            !std::isnan(maxDistance);
 }
 
-// Whether a query may see a Bullet object: its layer (as it is now, not as
-// of the last step) and whether it is a trigger.
-bool queryMaySee(const btBroadphaseProxy* proxy, const QueryFilter& filter, bool hitTriggers) {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const int flags = object->getUserIndex2();
-    if ((flags & kTriggerObject) && !hitTriggers) return false;
-    // A compound's parts are checked one by one when they are hit.
-    if (object->getCollisionShape()->isCompound()) return true;
-    const SceneObject& owner =
-        (flags & kBodyObject)
-            ? static_cast<const RigidBody::Slot*>(object->getUserPointer())->body->object()
-            : static_cast<const Collider::Slot*>(object->getUserPointer())->collider->object();
-    return filter.mask.contains(owner.layer());
+bool hitsTriggers(const QueryFilter& filter, bool global) {
+    return filter.triggers == TriggerInteraction::Collide ||
+           (filter.triggers == TriggerInteraction::UseGlobal && global);
 }
-
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& impl,
-                QueryFilter filter, bool hitTriggers)
-        : ClosestRayResultCallback(from, to),
-          impl(impl),
-          filter(filter),
-          hitTriggers(hitTriggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return queryMaySee(proxy, filter, hitTriggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = impl.colliderAt(r.m_collisionObject, part);
-        if (!c || !filter.mask.contains(c->object().layer())) return m_closestHitFraction;
-        collider = c;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-
-    const PhysicsWorld::Impl& impl;
-    QueryFilter filter;
-    bool hitTriggers;
-    Collider* collider = nullptr;
-};
-
-// The first hit of a sweep that the sphere does not already touch where it
-// starts. Bullet reports what a cast starts in or on at (nearly) no distance,
-// so those hits are the ones to pass over: the headroom sphere starts on the
-// floor the runner stands on.
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    static constexpr float kTouching = 0.005f;
-
-    SweepCallback(const PhysicsWorld::Impl& impl, QueryFilter filter, bool hitTriggers,
-                  float distance)
-        : impl(impl), filter(filter), hitTriggers(hitTriggers), distance(distance) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return queryMaySee(proxy, filter, hitTriggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        if (r.m_hitFraction * distance <= kTouching) return m_closestHitFraction;
-        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = impl.colliderAt(r.m_hitCollisionObject, part);
-        if (!c || !filter.mask.contains(c->object().layer())) return m_closestHitFraction;
-        collider = c;
-        m_closestHitFraction = r.m_hitFraction;
-        point = r.m_hitPointLocal;
-        normal = normalInWorld
-                     ? r.m_hitNormalLocal
-                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-
-    const PhysicsWorld::Impl& impl;
-    QueryFilter filter;
-    bool hitTriggers;
-    float distance;
-    Collider* collider = nullptr;
-    btVector3 point, normal;
-};
 
 }  // namespace
 
@@ -156,17 +86,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     }
     if (maxDistance <= 0.0f) return std::nullopt;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
-    const Vec3 dir = glm::normalize(direction);
-    const btVector3 from = toBullet(origin), to = toBullet(origin + dir * maxDistance);
-    const bool hitTriggers =
-        filter.triggers == TriggerInteraction::Collide ||
-        (filter.triggers == TriggerInteraction::UseGlobal && queriesHitTriggers_);
-    RayCallback cb(from, to, *impl_, filter, hitTriggers);
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.collider) return std::nullopt;
-    return RaycastHit{fromBullet(cb.m_hitPointWorld),
-                      glm::normalize(fromBullet(cb.m_hitNormalWorld)),
-                      cb.m_closestHitFraction * maxDistance, cb.collider};
+    return castThroughWorld(*impl_, {origin, glm::normalize(direction), maxDistance, 0.0f, filter,
+                                     hitsTriggers(filter, queriesHitTriggers_)});
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction,
@@ -179,25 +100,19 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
     }
     if (maxDistance <= 0.0f) return std::nullopt;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
-    const Vec3 dir = glm::normalize(direction);
-    const btTransform from(btQuaternion::getIdentity(), toBullet(origin));
-    const btTransform to(btQuaternion::getIdentity(), toBullet(origin + dir * maxDistance));
-    const bool hitTriggers =
-        filter.triggers == TriggerInteraction::Collide ||
-        (filter.triggers == TriggerInteraction::UseGlobal && queriesHitTriggers_);
-    btSphereShape sphere(radius);
-    SweepCallback cb(*impl_, filter, hitTriggers, maxDistance);
-    impl_->world.convexSweepTest(&sphere, from, to, cb);
-    if (!cb.collider) return std::nullopt;
-    return RaycastHit{fromBullet(cb.point), glm::normalize(fromBullet(cb.normal)),
-                      cb.m_closestHitFraction * maxDistance, cb.collider};
+    return castThroughWorld(*impl_, {origin, glm::normalize(direction), maxDistance, radius, filter,
+                                     hitsTriggers(filter, queriesHitTriggers_)});
+}
+
+void PhysicsWorld::beginPhysicsSteps(int steps) {
+    impl_->beginSteps(steps);
 }
 
 void PhysicsWorld::stepPhysics(float dt) {
     impl_->stepping = true;
     impl_->beforeStep();
     impl_->stepping = false;
-    impl_->world.stepSimulation(dt, 0);
+    impl_->world.step(dt);
     impl_->afterStep();
 }
 

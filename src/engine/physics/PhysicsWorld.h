@@ -35,6 +35,9 @@ public:
     std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction,
                                          float maxDistance, QueryFilter filter = {}) const;
 
+    // Kinematic bodies and static colliders moved since the last step glide
+    // to their new pose over the coming steps instead of jumping in the first.
+    void beginPhysicsSteps(int steps) override;
     void stepPhysics(float dt) override;
     void deliverPhysicsEvents() override;
     void activeChanged(SceneObject& object, bool activeInHierarchy) override;

@@ -27,6 +27,7 @@ PhysicsWorld::Impl::Impl(Runtime& runtime, const std::array<std::uint32_t, 32>& 
     : runtime(runtime), matrix(layerMatrix) {
     filter.matrix = &matrix;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    nearBoxes.registerWith(dispatcher);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders keep their bounds; the few that move are updated where they move.
     world.setForceUpdateAllAabbs(false);
@@ -70,6 +71,13 @@ void insertInOrder(std::vector<T*>& list, T* item) {
     auto at = std::upper_bound(list.begin(), list.end(), item,
                                [](T* a, T* b) { return a->order < b->order; });
     list.insert(at, item);
+}
+
+// The next pose of a glide: an equal share of the way that is left.
+btTransform glideStep(const btTransform& now, Glide& glide) {
+    const btScalar share = 1.0f / static_cast<btScalar>(glide.steps--);
+    return btTransform(now.getRotation().slerp(glide.target.getRotation(), share),
+                       now.getOrigin().lerp(glide.target.getOrigin(), share));
 }
 
 int depthOf(const SceneObject& object) {
@@ -273,6 +281,20 @@ void PhysicsWorld::Impl::rebuildShape(Collider::Slot& s) {
     }
 }
 
+float PhysicsWorld::Impl::frictionOf(const Collider& c) const {
+    if (std::isfinite(c.friction()) && c.friction() >= 0.0f) return c.friction();
+    warn(c, "a friction below 0 or not finite is refused; it has the default 0.5");
+    return 0.5f;
+}
+
+void PhysicsWorld::Impl::applyFriction(Collider::Slot& s) {
+    if (s.object) {
+        s.object->setFriction(frictionOf(*s.collider));
+    } else if (s.owner && !s.owner->parts.empty() && s.owner->parts[0] == &s) {
+        s.owner->object->setFriction(frictionOf(*s.collider));
+    }
+}
+
 void PhysicsWorld::Impl::refreshOwnObject(Collider::Slot& s) {
     staticsChanged = true;
     if (s.object && s.inWorld) world.removeRigidBody(s.object.get());
@@ -300,6 +322,7 @@ void PhysicsWorld::Impl::refreshOwnObject(Collider::Slot& s) {
         flags =
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     o.setCollisionFlags(flags);
+    o.setFriction(frictionOf(c));
     s.layer = c.object().layer();
     o.setUserIndex(s.layer);
     o.setUserIndex2((s.owner ? kMovesWithBody : 0) |
@@ -347,6 +370,7 @@ void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
         shape = b.compound.get();
     }
     b.object->setCollisionShape(shape);
+    b.object->setFriction(parts.empty() ? 0.5f : frictionOf(*parts[0]->collider));
     updateMass(b);
     placeBody(b, true);
     if (wasInWorld) setBodyInWorld(b, true);
@@ -462,6 +486,45 @@ void PhysicsWorld::Impl::setActive(SceneObject& object, bool active) {
 
 // --- Impl: stepping ------------------------------------------------------------
 
+void PhysicsWorld::Impl::refreshStatics() {
+    if (!staticsChanged) return;
+    staticsChanged = false;
+    statics.clear();
+    for (auto& c : colliders)
+        if (c->inWorld && !c->owner) statics.push_back(c.get());
+}
+
+void PhysicsWorld::Impl::beginSteps(int steps) {
+    // A pose set in a frame's update or animation is where the object is at
+    // the frame's end; a long frame runs many steps, and the object moves
+    // through them in equal parts, so that it pushes what it meets on the way.
+    // Moves made during the steps (in fixedUpdate) still act at once.
+    if (steps <= 1) return;
+    for (auto& slot : bodies) {
+        RigidBody::Slot& b = *slot;
+        const Transform& t = b.body->object().transform();
+        if (!b.inWorld || !b.body->isKinematic() || t.changeStamp() == b.stamp) continue;
+        b.glide = {worldPose(t) * b.offset, steps};
+        b.stamp = t.changeStamp();
+    }
+    refreshStatics();
+    for (Collider::Slot* slot : statics) {
+        Collider::Slot& s = *slot;
+        const Transform& t = s.sceneObject->transform();
+        if (!s.stepped || t.changeStamp() == s.stamp || s.sceneObject->layer() != s.layer) continue;
+        const btTransform before = s.object->getWorldTransform();
+        if (!s.moving) {
+            // First move of a static collider: from now on it is kinematic.
+            s.moving = true;
+            refreshOwnObject(s);
+        }
+        s.object->setWorldTransform(before);
+        s.object->setInterpolationWorldTransform(before);
+        s.glide = {colliderPose(s), steps};
+        s.stamp = t.changeStamp();
+    }
+}
+
 void PhysicsWorld::Impl::beforeStep() {
     if (refilter) {
         refilter = false;
@@ -492,25 +555,28 @@ void PhysicsWorld::Impl::beforeStep() {
             setBodyInWorld(b, true);
         }
         if (b.body->object().transform().changeStamp() != b.stamp) {
+            b.glide.steps = 0;
             placeBody(b, false);
-        } else if (!b.triggers.empty()) {
+        } else {
+            if (b.glide.steps > 0)
+                b.object->setWorldTransform(glideStep(b.object->getWorldTransform(), b.glide));
             for (Collider::Slot* t : b.triggers)
                 if (t->object) t->object->setWorldTransform(ownPose(*t));
         }
     }
-    if (staticsChanged) {
-        staticsChanged = false;
-        statics.clear();
-        for (auto& c : colliders)
-            if (c->inWorld && !c->owner) statics.push_back(c.get());
-    }
+    refreshStatics();
     for (Collider::Slot* slot : statics) {
         Collider::Slot& s = *slot;
         const Transform& t = s.sceneObject->transform();
         if (s.sceneObject->layer() != s.layer) refreshOwnObject(s);
         const bool settled = std::exchange(s.stepped, true);
-        if (t.changeStamp() == s.stamp) continue;
+        if (t.changeStamp() == s.stamp) {
+            if (s.glide.steps > 0)
+                s.object->setWorldTransform(glideStep(s.object->getWorldTransform(), s.glide));
+            continue;
+        }
         s.stamp = t.changeStamp();
+        s.glide.steps = 0;
         if (!settled) {
             // Placed in code after it was made, before any step: not a motion.
             s.object->setWorldTransform(colliderPose(s));

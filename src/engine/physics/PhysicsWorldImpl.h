@@ -14,7 +14,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/NearBoxCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -34,6 +36,12 @@ struct OrderKey {
     std::uint64_t object = 0;
     std::uint64_t sequence = 0;
     auto operator<=>(const OrderKey&) const = default;
+};
+
+// A pose a kinematic object moves to over the next `steps` physics steps.
+struct Glide {
+    btTransform target = btTransform::getIdentity();
+    int steps = 0;
 };
 
 struct Collider::Slot {
@@ -57,6 +65,7 @@ struct Collider::Slot {
     bool inWorld = false;
     bool stepped = false;  // has been through a step
     bool moving = false;   // a static collider whose transform moved: it now pushes
+    Glide glide;
 };
 
 struct RigidBody::Slot {
@@ -72,6 +81,7 @@ struct RigidBody::Slot {
     unsigned long long stamp = ~0ull;
     int layer = 0;
     bool inWorld = false;
+    Glide glide;
 };
 
 struct Joint::Slot {
@@ -121,6 +131,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionShape> makeShape(const Collider& collider,
                                                 std::unique_ptr<Collider::Slot::Mesh>& mesh) const;
     void rebuildShape(Collider::Slot& slot);
+    // Hands the collider's friction to the Bullet object it is part of.
+    void applyFriction(Collider::Slot& slot);
+    // The collider's friction, or Bullet's default (with a warning) when a scene set a bad one.
+    float frictionOf(const Collider& collider) const;
     void refreshOwnObject(Collider::Slot& slot);
     void rebuildBody(RigidBody::Slot& slot);
     void updateMass(RigidBody::Slot& slot);
@@ -145,9 +159,13 @@ struct PhysicsWorld::Impl {
     // Takes apart the joints of a body that leaves the world or changes shape.
     void breakJointsOf(const RigidBody::Slot& body);
 
+    // Kinematic bodies and static colliders moved outside the steps glide to
+    // their new pose over the frame's `steps` steps.
+    void beginSteps(int steps);
     void beforeStep();
     void afterStep();
     void collectOverlaps();
+    void refreshStatics();
     void dropOverlaps(const Collider::Slot& slot);
 
     // The collider behind a Bullet object; `part` is the child of a compound.
@@ -158,10 +176,11 @@ struct PhysicsWorld::Impl {
 
     Runtime& runtime;
     btDefaultCollisionConfiguration configuration;
+    NearBoxCollision nearBoxes;  // outlives the dispatcher's algorithms
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::array<std::uint32_t, 32> matrix;  // bit j of row i: layers i and j collide
 

@@ -38,9 +38,31 @@ protected:
     }
 };
 
-TEST(GroundPrecisionTest, RunnerRayHitsTheMeshGroundOnEveryStepOverTwoKilometres) {
+// A course's ground of boxes `width` wide and `segment` long, end to end.
+void boxCourse(PhysicsScene& scene, float length, float width, float segment) {
+    for (float z = 0.0f; z < length; z += segment) {
+        SceneObject& box =
+            scene.box("ground", Vec3(0.0f, -0.5f, z + segment / 2.0f), Vec3(width, 1.0f, segment));
+        box.setLayer(8);
+    }
+}
+
+struct Course {
+    const char* name;
+    float width;    // 0: the triangle mesh
+    float segment;  // box length
+};
+
+class GroundPrecision : public ::testing::TestWithParam<Course> {};
+
+TEST_P(GroundPrecision, RunnerRayHitsTheGroundOnEveryStepOverTwoKilometres) {
+    const Course c = GetParam();
     PhysicsScene scene;
-    meshCourse(scene, 2000.0f);
+    if (c.width > 0.0f) {
+        boxCourse(scene, 2000.0f, c.width, c.segment);
+    } else {
+        meshCourse(scene, 2000.0f);
+    }
     RigidBody& runner = scene.capsule("runner", Vec3(0.0f, 0.0f, 1.0f));
     scene.steps(25);  // stand still first
     auto& check = runner.object().add<GroundCheck>();
@@ -50,6 +72,13 @@ TEST(GroundPrecisionTest, RunnerRayHitsTheMeshGroundOnEveryStepOverTwoKilometres
     EXPECT_EQ(check.misses, 0);
     EXPECT_NEAR(runner.position().y, 0.0f, 0.01f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Grounds, GroundPrecision,
+                         ::testing::Values(Course{"mesh", 0.0f, 0.0f},
+                                           Course{"oneBox4mWide", 4.0f, 2000.0f},
+                                           Course{"oneBox1mWide", 1.0f, 2000.0f},
+                                           Course{"boxes1mWideOf25m", 1.0f, 25.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace crown::test

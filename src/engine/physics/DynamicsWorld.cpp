@@ -1,0 +1,293 @@
+#include "engine/physics/DynamicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace crown::engine {
+
+namespace {
+
+// Motion along a surface's normal that the discrete contacts catch on their
+// own (they see surfaces a few centimetres away); only faster approaches sweep.
+constexpr btScalar kCloseEnough = 0.02f;
+// How near a contact on a box must lie to two faces to count as on their edge.
+constexpr btScalar kEdge = 0.05f;
+// How far two faces may lie apart and still count as one surface.
+constexpr btScalar kCoplanar = 0.01f;
+// A support within this of a body holds it up.
+constexpr btScalar kSupportGap = 0.01f;
+// Outward speed relative to a support that is left over from pushing a body
+// out of it, not motion of its own.
+constexpr btScalar kRestingSpeed = 0.01f;
+
+bool isStaticBox(const btCollisionObject& o) {
+    return o.isStaticObject() && o.hasContactResponse() &&
+           o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+btVector3 halfExtents(const btCollisionObject& box) {
+    return static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+}
+
+// What a body moving by `motion` would run into among static and kinematic
+// objects it collides with, passing over surfaces it only grazes.
+struct AheadCallback : btCollisionWorld::ClosestConvexResultCallback {
+    using Touches = std::pair<std::vector<DynamicsWorld::Touch>::const_iterator,
+                              std::vector<DynamicsWorld::Touch>::const_iterator>;
+
+    AheadCallback(btRigidBody& me, const btVector3& motion, btOverlappingPairCache& pairs,
+                  btDispatcher& dispatcher, Touches touching)
+        : ClosestConvexResultCallback(me.getWorldTransform().getOrigin(),
+                                      me.getWorldTransform().getOrigin() + motion),
+          me(me),
+          motion(motion),
+          pairs(pairs),
+          dispatcher(dispatcher),
+          touching(touching) {
+        m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == &me || !other->isStaticOrKinematicObject() || !other->hasContactResponse())
+            return false;
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        // A convex object the body touches and moves along, or away from,
+        // has no other face it could run into within the step.
+        for (auto t = touching.first; t != touching.second; ++t)
+            if (t->other == other && t->normal.dot(motion) >= -kCloseEnough) return false;
+        if (!pairs.needsBroadphaseCollision(proxy, me.getBroadphaseHandle())) return false;
+        return dispatcher.needsCollision(&me, other);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+        if (n.dot(motion) >= -kCloseEnough) return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+
+    btRigidBody& me;
+    btVector3 motion;
+    btOverlappingPairCache& pairs;
+    btDispatcher& dispatcher;
+    Touches touching;
+};
+
+}  // namespace
+
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    // Pushing out of a penetration of any depth moves the body without giving
+    // it a speed: otherwise a body that sank a millimetre leaves with a little
+    // upward speed, and one that rests on the ground looks as if it rose.
+    getSolverInfo().m_splitImpulsePenetrationThreshold = BT_LARGE_FLOAT;
+}
+
+void DynamicsWorld::step(btScalar dt) {
+    stepSimulation(dt, 0);
+    settleRestingBodies();
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    touches_.clear();
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *m_dispatcher1->getManifoldByIndexInternal(i);
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* body = side == 0 ? m.getBody0() : m.getBody1();
+            const btCollisionObject* other = side == 0 ? m.getBody1() : m.getBody0();
+            if (body->isStaticOrKinematicObject() || !other->isStaticOrKinematicObject() ||
+                !other->getCollisionShape()->isConvex())
+                continue;
+            for (int p = 0; p < m.getNumContacts(); ++p) {
+                const btManifoldPoint& point = m.getContactPoint(p);
+                if (point.getDistance() > kSupportGap) continue;
+                const btVector3 n = side == 0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+                touches_.push_back({body, other, n});
+                break;
+            }
+        }
+    }
+    std::sort(touches_.begin(), touches_.end());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        sweepAhead(*m_nonStaticRigidBodies[i], timeStep);
+}
+
+void DynamicsWorld::sweepAhead(btRigidBody& body, btScalar timeStep) {
+    if (!body.isActive() || body.isStaticOrKinematicObject()) return;
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (!shape->isConvex()) return;
+    // The solver adds this step's forces (gravity among them) before it moves the body.
+    const btVector3 velocity =
+        body.getLinearVelocity() + body.getTotalForce() * body.getInvMass() * timeStep;
+    const btVector3 motion = velocity * timeStep;
+    if (motion.length2() < kCloseEnough * kCloseEnough) return;
+    const btTransform& from = body.getWorldTransform();
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + motion);
+    const Touch key{&body, nullptr, btVector3(0, 0, 0)};
+    AheadCallback ahead(body, motion, *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
+                        std::equal_range(touches_.begin(), touches_.end(), key));
+    convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, ahead, 0.0f);
+    if (!ahead.hasHit()) return;
+
+    // A contact between the body's point that will touch and the surface,
+    // as far apart along the normal as the sweep found: the solver lets the
+    // body close that gap in this step and no more.
+    const btCollisionObject& other = *ahead.m_hitCollisionObject;
+    const btVector3 normal = ahead.m_hitNormalWorld.normalized();
+    const btVector3 travel = motion * ahead.m_closestHitFraction;
+    const btVector3 onOther = ahead.m_hitPointWorld;
+    const btVector3 onBody = onOther - travel;
+    btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, &other);
+    m_predictiveManifolds.push_back(manifold);
+    btManifoldPoint point(from.invXform(onBody), other.getWorldTransform().invXform(onOther),
+                          normal, -travel.dot(normal));
+    btManifoldPoint& added = manifold->getContactPoint(manifold->addManifoldPoint(point, true));
+    added.m_combinedRestitution = 0.0f;
+    added.m_combinedFriction = gCalculateCombinedFrictionCallback(&body, &other);
+    added.m_positionWorldOnA = onBody;
+    added.m_positionWorldOnB = onOther;
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i)
+        smoothSeams(*m_dispatcher1->getManifoldByIndexInternal(i));
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+void DynamicsWorld::smoothSeams(btPersistentManifold& manifold) {
+    const btCollisionObject* box = manifold.getBody1();
+    bool boxIsB = true;
+    if (!isStaticBox(*box)) {
+        box = manifold.getBody0();
+        boxIsB = false;
+        if (!isStaticBox(*box)) return;
+    }
+    const btTransform& pose = box->getWorldTransform();
+    const btVector3 half = halfExtents(*box);
+
+    // Whether `point` lies on a face of another static box with this outward normal.
+    auto onNeighbourFace = [&](const btVector3& point, const btVector3& normal) {
+        const btCollisionObjectArray& objects = getCollisionObjectArray();
+        for (int k = 0; k < objects.size(); ++k) {
+            const btCollisionObject& o = *objects[k];
+            if (&o == box || !isStaticBox(o)) continue;
+            const btVector3 q = o.getWorldTransform().invXform(point);
+            const btVector3 n = o.getWorldTransform().getBasis().transpose() * normal;
+            const btVector3 h = halfExtents(o);
+            const int axis = n.closestAxis();
+            if (std::abs(n[axis]) < 0.999f) continue;
+            if (std::abs(q[axis] - std::copysign(h[axis], n[axis])) > kCoplanar) continue;
+            bool inside = true;
+            for (int j = 0; j < 3; ++j)
+                if (j != axis && std::abs(q[j]) > h[j] + kCoplanar) inside = false;
+            if (inside) return true;
+        }
+        return false;
+    };
+
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        btManifoldPoint& point = manifold.getContactPoint(p);
+        const btVector3 local =
+            pose.invXform(boxIsB ? point.m_positionWorldOnB : point.m_positionWorldOnA);
+        int near[3], count = 0;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(local[i]) > half[i] - kEdge) near[count++] = i;
+        if (count < 2) continue;
+        // The box's normal towards the other body, as the contact has it now.
+        const btVector3 current = boxIsB ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        int face = -1;
+        btScalar faceAgreement = -2.0f;
+        for (int f = 0; f < count; ++f) {
+            const int i = near[f];
+            btVector3 normal(0, 0, 0);
+            normal[i] = std::copysign(btScalar(1), local[i]);
+            const btVector3 worldNormal = pose.getBasis() * normal;
+            // The face carries on past each edge it shares with the other near faces.
+            bool continues = true;
+            for (int g = 0; g < count && continues; ++g) {
+                if (g == f) continue;
+                const int j = near[g];
+                btVector3 beyond = local;
+                beyond[i] = std::copysign(half[i], local[i]);
+                beyond[j] = std::copysign(half[j] + kEdge, local[j]);
+                continues = onNeighbourFace(pose * beyond, worldNormal);
+            }
+            const btScalar agreement = worldNormal.dot(current);
+            if (continues && agreement > faceAgreement) face = i, faceAgreement = agreement;
+        }
+        if (face < 0) continue;
+        btVector3 normal(0, 0, 0);
+        normal[face] = std::copysign(btScalar(1), local[face]);
+        const btVector3 n = pose.getBasis() * normal;
+        btVector3 onPlane(0, 0, 0);
+        onPlane[face] = normal[face] * half[face];
+        const btVector3 planePoint = pose * onPlane;
+        // The other body's point stays; the box's point moves onto the face.
+        const btVector3 onOther = boxIsB ? point.m_positionWorldOnA : point.m_positionWorldOnB;
+        const btScalar distance = (onOther - planePoint).dot(n);
+        const btVector3 onBox = onOther - n * distance;
+        point.m_distance1 = distance;
+        if (boxIsB) {
+            point.m_normalWorldOnB = n;
+            point.m_positionWorldOnB = onBox;
+            point.m_localPointB = pose.invXform(onBox);
+        } else {
+            point.m_normalWorldOnB = -n;
+            point.m_positionWorldOnA = onBox;
+            point.m_localPointA = pose.invXform(onBox);
+        }
+    }
+}
+
+void DynamicsWorld::settleRestingBodies() {
+    const btVector3 up = m_gravity.length2() > 0.0f ? -m_gravity.normalized() : btVector3(0, 1, 0);
+    std::vector<Support>& supports = supports_;
+    supports.clear();
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+        btPersistentManifold& m = *m_dispatcher1->getManifoldByIndexInternal(i);
+        for (int side = 0; side < 2; ++side) {
+            btRigidBody* body = btRigidBody::upcast(
+                const_cast<btCollisionObject*>(side == 0 ? m.getBody0() : m.getBody1()));
+            const btCollisionObject* other = side == 0 ? m.getBody1() : m.getBody0();
+            if (!body || body->isStaticOrKinematicObject() || !other->hasContactResponse())
+                continue;
+            for (int p = 0; p < m.getNumContacts(); ++p) {
+                const btManifoldPoint& point = m.getContactPoint(p);
+                // The other side's normal towards this body.
+                const btVector3 n = side == 0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+                if (point.getDistance() > kSupportGap || n.dot(up) < 0.7f) continue;
+                btScalar speed = 0.0f;
+                if (const btRigidBody* support = btRigidBody::upcast(other)) {
+                    const btVector3 at =
+                        side == 0 ? point.m_positionWorldOnB : point.m_positionWorldOnA;
+                    speed =
+                        support->getVelocityInLocalPoint(at - support->getCenterOfMassPosition())
+                            .dot(up);
+                }
+                auto found = std::find_if(supports.begin(), supports.end(),
+                                          [&](const Support& s) { return s.body == body; });
+                if (found == supports.end()) {
+                    supports.push_back({body, speed});
+                } else {
+                    found->speed = std::max(found->speed, speed);
+                }
+            }
+        }
+    }
+    for (const Support& s : supports) {
+        const btVector3 v = s.body->getLinearVelocity();
+        const btScalar rising = v.dot(up) - s.speed;
+        if (rising > 0.0f && rising < kRestingSpeed) s.body->setLinearVelocity(v - up * rising);
+    }
+}
+
+}  // namespace crown::engine

@@ -1,0 +1,59 @@
+#pragma once
+// Bullet's discrete dynamics world with the changes that keep a runner on its
+// feet. engine/physics only.
+//
+// - A body that moves far in a step sweeps its own shape along the motion
+//   (past a convex object it rests on and moves along, such as its ground);
+//   what it would hit becomes a speculative contact, so it stops at the
+//   surface instead of ending the step deep inside it (landings at 25 m/s).
+// - A contact on the edge of a static box, where a coplanar face of another
+//   static box carries the surface on, takes the face's normal: a body runs
+//   over the seam between two ground boxes as over one box.
+// - Contacts push a body out of what it sank into without leaving it an
+//   outward speed, and a body resting on a support ends the step no faster
+//   away from it than the support itself moves: a runner standing on the
+//   ground never counts as rising.
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace crown::engine {
+
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration);
+
+    // Steps once (no substeps) and settles resting bodies afterwards.
+    void step(btScalar dt);
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+    void solveConstraints(btContactSolverInfo& info) override;
+
+public:
+    // A convex static or kinematic object a body touched in the last step,
+    // with the object's normal towards the body.
+    struct Touch {
+        const btCollisionObject* body;
+        const btCollisionObject* other;
+        btVector3 normal;
+        bool operator<(const Touch& t) const { return body < t.body; }
+    };
+
+private:
+    // The fastest support under a body that rests on one, along up.
+    struct Support {
+        btRigidBody* body;
+        btScalar speed;
+    };
+
+    void sweepAhead(btRigidBody& body, btScalar timeStep);
+    void smoothSeams(btPersistentManifold& manifold);
+    void settleRestingBodies();
+
+    std::vector<Support> supports_;  // scratch of settleRestingBodies
+    std::vector<Touch> touches_;     // of the last step, sorted by body
+};
+
+}  // namespace crown::engine
