@@ -19,30 +19,29 @@ namespace fs = std::filesystem;
 // Each folder and the folders it may include besides itself. An engine
 // folder is named by its first level under src/engine ("engine" alone is the
 // wiring at the top of the engine).
-const std::map<std::string, std::set<std::string>>& allowedArrows() {
-    static const std::set<std::string> base = {"engine/services"};
-    static const std::set<std::string> core = {"engine/core", "engine/services"};
-    static const std::set<std::string> schema = {"engine/schema", "engine/core", "engine/services"};
-    static const std::map<std::string, std::set<std::string>> rules = [] {
-        std::map<std::string, std::set<std::string>> r;
-        r["engine/services"] = base;
-        r["engine/core"] = core;
-        r["engine/schema"] = schema;
-        // The systems: each stands on the settings layer, none on a sibling.
-        for (const char* system : {"view", "input", "physics", "animation", "ui"})
-            r[std::string("engine/") + system] = schema;
-        r["engine/puppet"] = schema;
-        r["engine/puppet"].insert({"engine/physics", "engine/animation"});
-        r["engine/assets"] = r["engine/puppet"];
-        r["engine/assets"].insert({"engine/puppet", "engine/view", "engine/input", "engine/ui"});
-        r["engine"] = r["engine/assets"];
-        r["engine"].insert("engine/assets");
-        std::set<std::string> engine;
-        for (auto& [folder, _] : r) engine.insert(folder);
+using Folders = std::set<std::string>;
+const std::map<std::string, Folders>& allowedArrows() {
+    static const Folders belowSystems = {"engine/schema", "engine/core", "engine/services"};
+    static const Folders systems = {"engine/physics", "engine/animation", "engine/input",
+                                    "engine/ui", "engine/view"};
+    static const std::map<std::string, Folders> rules = [] {
+        auto join = [](std::initializer_list<Folders> parts) {
+            Folders all;
+            for (const Folders& p : parts) all.insert(p.begin(), p.end());
+            return all;
+        };
+        std::map<std::string, Folders> r;
+        r["engine/services"] = {};
+        r["engine/core"] = {"engine/services"};
+        r["engine/schema"] = {"engine/core", "engine/services"};
+        for (const std::string& system : systems) r[system] = belowSystems;
+        r["engine/puppet"] = join({belowSystems, {"engine/physics", "engine/animation"}});
+        r["engine/assets"] = join({belowSystems, systems, {"engine/puppet"}});
+        r["engine"] = join({belowSystems, systems, {"engine/puppet", "engine/assets"}});
+        const Folders engine = join({r["engine"], {"engine"}});
         r["game"] = engine;
         r["render"] = engine;
-        r["app"] = engine;
-        r["app"].insert({"game", "render"});
+        r["app"] = join({engine, {"game", "render"}});
         return r;
     }();
     return rules;
