@@ -1,7 +1,7 @@
 # The two commands README.md gives a new user, plus the benchmarks.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-tsan test-web web web-build bench fuzz build-dev build-release build-asan build-tsan build-fuzz format clean
+.PHONY: deps play test test-fast test-tsan test-web web web-build bench fuzz build-dev build-release build-asan build-tsan build-fuzz format clean
 
 deps:
 	@bash scripts/install-deps
@@ -26,6 +26,11 @@ test: build-dev
 	$(MAKE) --no-print-directory build-tsan
 	ctest --preset tsan
 	$(MAKE) --no-print-directory test-web
+
+# The inner loop: the debug suite without the tests labelled "slow" (whole
+# games and long simulations, listed in tests/CMakeLists.txt).
+test-fast: build-dev
+	ctest --preset dev --label-exclude slow
 
 test-tsan: build-tsan
 	ctest --preset tsan

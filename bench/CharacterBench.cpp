@@ -5,10 +5,10 @@
 
 #include "engine/StandardSystems.h"
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/schema/Registry.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"

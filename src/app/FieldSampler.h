@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/SimOptions.h"
-#include "engine/assets/FieldCodec.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 class Runtime;

@@ -2,9 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/view/Camera.h"
 
 namespace crown::render {
 
@@ -12,7 +12,7 @@ using namespace engine;
 
 CameraPose cameraPoseOf(const Runtime& runtime) {
     CameraPose pose;
-    if (const Camera* camera = runtime.mainCamera()) {
+    if (const Camera* camera = Camera::main(runtime)) {
         pose.position = camera->transform().position();
         pose.rotation = camera->transform().rotation();
         pose.fieldOfView = camera->fieldOfView;

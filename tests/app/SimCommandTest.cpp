@@ -4,7 +4,7 @@
 
 #include "app/ButtonClick.h"
 #include "app/Commands.h"
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
 #include "engine/ui/Button.h"

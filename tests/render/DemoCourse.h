@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextElement.h"
+#include "engine/view/Camera.h"
 #include "game/race/CrownMover.h"
 #include "support/TestWorld.h"
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Camera.h"
-#include "engine/core/FollowCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/puppet/PuppetController.h"
+#include "engine/view/Camera.h"
+#include "engine/view/FollowCamera.h"
 #include "game/race/CrownMover.h"
 #include "render/RenderWindowTest.h"
 #include "support/TestWorld.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/assets/Schema.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/schema/Schema.h"
 
 namespace crown::engine {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 

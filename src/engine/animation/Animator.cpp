@@ -8,9 +8,9 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ControllerLibrary.h"
-#include "engine/assets/Schema.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/schema/Schema.h"
 #include "engine/services/Log.h"
 
 namespace crown::engine {

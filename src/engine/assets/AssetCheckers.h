@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/assets/AssetError.h"
-#include "engine/assets/FieldCodec.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 

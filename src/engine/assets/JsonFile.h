@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/assets/AssetError.h"
-#include "engine/assets/FieldCodec.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 

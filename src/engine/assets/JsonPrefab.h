@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/assets/AssetError.h"
-#include "engine/assets/FieldCodec.h"
 #include "engine/core/Prefab.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 

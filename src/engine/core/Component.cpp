@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/assets/Registry.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Runtime.h"
 
 namespace crown::engine {

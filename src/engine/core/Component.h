@@ -12,7 +12,7 @@ class SceneObject;
 class Transform;
 class Runtime;
 class Collider;
-struct TypeInfo;
+struct ComponentType;
 template <class T>
 class Schema;
 
@@ -48,7 +48,7 @@ public:
     static constexpr float kMinRepeatRate = 0.00001f;
 
     // The registered type, or null for a type the registry does not know.
-    const TypeInfo* type() const { return type_; }
+    const ComponentType* type() const { return type_; }
     std::string_view typeName() const;
 
 protected:
@@ -68,7 +68,7 @@ private:
     friend class Runtime;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
-    const TypeInfo* type_ = nullptr;
+    const ComponentType* type_ = nullptr;
     std::uint64_t order_ = 0;  // creation order across the runtime
     bool enabled_ = true;
     bool awoken_ = false;

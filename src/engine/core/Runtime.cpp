@@ -5,9 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/assets/Registry.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneSource.h"
@@ -219,13 +218,6 @@ SceneObject* Runtime::findWithTag(std::string_view tag) const {
     return nullptr;
 }
 
-Camera* Runtime::mainCamera() const {
-    for (auto& o : objects_)
-        if (!o->destroyed() && o->compareTag("MainCamera") && o->activeInHierarchy())
-            if (auto* camera = o->get<Camera>()) return camera;
-    return nullptr;
-}
-
 // --- scenes ----------------------------------------------------------------
 
 void Runtime::loadScene(int buildIndex) {
@@ -254,7 +246,7 @@ void Runtime::completeSceneLoad() {
 // --- components ----------------------------------------------------------
 
 void Runtime::componentAttached(Component& component) {
-    component.type_ = Registry::global().find(typeid(component));
+    component.type_ = ComponentTypes::global().find(typeid(component));
     component.order_ = nextComponentOrder_++;
     components_.push_back(&component);
     if (!component.object().activeInHierarchy()) return;
@@ -423,7 +415,7 @@ void Runtime::invokeRepeating(Component& owner, std::string_view operation, floa
                               float rate) {
     const std::string where =
         std::string(owner.typeName()) + " on \"" + owner.object().name() + "\"";
-    const TypeInfo* type = owner.type();
+    const ComponentType* type = owner.type();
     if (!type || !type->operation(operation)) {
         log().warning(
             where + " has no operation \"" + std::string(operation) + "\" to invoke repeatedly",

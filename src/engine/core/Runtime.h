@@ -14,7 +14,6 @@
 
 namespace crown::engine {
 
-class Camera;
 class Collider;
 class Component;
 class Log;
@@ -64,8 +63,6 @@ public:
     std::vector<SceneObject*> objects() const;
     SceneObject* find(std::string_view path) const;
     SceneObject* findWithTag(std::string_view tag) const;
-    // The camera on the active object tagged "MainCamera", or null.
-    Camera* mainCamera() const;
 
     // --- scenes by build index ---
     void setSceneSource(SceneSource* source) { sceneSource_ = source; }

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/FieldCodec.h"
 #include "engine/input/Input.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/assets/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/schema/Registry.h"
 #include "engine/services/Log.h"
 
 namespace crown::engine {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/assets/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/schema/Registry.h"
 #include "engine/services/Log.h"
 
 namespace crown::engine {

@@ -1,7 +1,6 @@
 #include "engine/physics/LayerMask.h"
 
-#include "engine/assets/FieldCodec.h"
-#include "engine/physics/PhysicsLayers.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 
@@ -30,7 +29,7 @@ std::string FieldCodec<LayerMask>::decode(const Json& j, LayerMask& out, Resolve
                        " is outside 0 to 31";
             layer = static_cast<int>(n);
         } else if (item.is_string()) {
-            layer = ctx.layers().layer(item.get<std::string>());
+            layer = ctx.layer(item.get<std::string>());
             if (layer < 0) return "item " + std::to_string(i) + ": no layer named " + item.dump();
         } else {
             return "item " + std::to_string(i) + ": " + expected("a layer number or name", item);

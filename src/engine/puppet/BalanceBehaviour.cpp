@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/assets/Schema.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/PuppetController.h"
+#include "engine/schema/Schema.h"
 
 namespace crown::engine {
 

@@ -4,8 +4,8 @@
 // notification calls the operations a scene wired to it.
 #include <vector>
 
-#include "engine/assets/OperationBinding.h"
 #include "engine/core/Component.h"
+#include "engine/schema/OperationBinding.h"
 
 namespace crown::engine {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/Schema.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/schema/Schema.h"
 #include "engine/services/Log.h"
 
 namespace crown::engine {

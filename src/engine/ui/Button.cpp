@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/assets/Schema.h"
 #include "engine/core/Runtime.h"
+#include "engine/schema/Schema.h"
 #include "engine/services/Log.h"
 
 namespace crown::engine {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/OperationBinding.h"
+#include "engine/schema/OperationBinding.h"
 #include "engine/ui/TextElement.h"
 
 namespace crown::engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/TextElement.h"
 
-#include "engine/assets/Schema.h"
 #include "engine/core/Runtime.h"
+#include "engine/schema/Schema.h"
 
 namespace crown::engine {
 

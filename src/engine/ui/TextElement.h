@@ -2,8 +2,8 @@
 // On-screen text, laid out by anchor and offset; the renderer draws it.
 #include <string>
 
-#include "engine/assets/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 

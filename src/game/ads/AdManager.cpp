@@ -1,6 +1,6 @@
 #include "game/ads/AdManager.h"
 
-#include "engine/assets/Schema.h"
+#include "engine/schema/Schema.h"
 #include "engine/services/Log.h"
 #include "game/common/Platform.h"
 

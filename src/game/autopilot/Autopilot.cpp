@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/view/Camera.h"
 #include "game/common/Tags.h"
 
 namespace crown::game {
@@ -101,7 +101,7 @@ Vec2 Autopilot::steeringFor(const engine::SceneObject& player, double time) {
 
     // The screen's up is the camera's flattened forward, its right the camera's right.
     Vec3 forward(0, 0, 1), right(1, 0, 0);
-    if (auto* camera = runtime_.mainCamera()) {
+    if (auto* camera = engine::Camera::main(runtime_)) {
         forward = camera->transform().forward();
         right = camera->transform().right();
         forward.y = right.y = 0.0f;

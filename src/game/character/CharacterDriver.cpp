@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Camera.h"
 #include "engine/core/Transform.h"
+#include "engine/view/Camera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/common/Platform.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/assets/Schema.h"
 #include "engine/physics/Collider.h"
+#include "engine/schema/Schema.h"
 #include "game/common/BuildIndex.h"
 #include "game/common/Platform.h"
 #include "game/common/Tags.h"

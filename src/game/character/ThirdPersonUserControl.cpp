@@ -1,6 +1,6 @@
 #include "game/character/ThirdPersonUserControl.h"
 
-#include "engine/assets/Schema.h"
+#include "engine/schema/Schema.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {

@@ -1,6 +1,6 @@
 #include "game/character/thirdPersonCharacter1.h"
 
-#include "engine/assets/Schema.h"
+#include "engine/schema/Schema.h"
 
 namespace crown::game {
 

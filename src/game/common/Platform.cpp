@@ -1,6 +1,5 @@
 #include "game/common/Platform.h"
 
-#include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
@@ -9,6 +8,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/view/Camera.h"
 
 namespace crown::game {
 
@@ -69,7 +69,7 @@ Touch Platform::touch(int index) const {
 }
 
 Camera* Platform::mainCamera() const {
-    return runtime_.mainCamera();
+    return Camera::main(runtime_);
 }
 
 int Platform::activeBuildIndex() const {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {

@@ -1,9 +1,9 @@
 #include "game/obstacles/PuppetBalanceRelay.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/Registry.h"
 #include "engine/puppet/BalanceBehaviour.h"
 #include "engine/puppet/PuppetController.h"
+#include "engine/schema/Registry.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/assets/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/PuppetController.h"
+#include "engine/schema/Registry.h"
 #include "game/common/Platform.h"
 #include "game/common/Tags.h"
 

@@ -1,7 +1,7 @@
 #include "game/obstacles/obstacleDelay.h"
 
 #include "engine/animation/Animation.h"
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {

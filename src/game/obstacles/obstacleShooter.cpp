@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/assets/Registry.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/schema/Registry.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {

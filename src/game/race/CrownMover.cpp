@@ -1,6 +1,6 @@
 #include "game/race/CrownMover.h"
 
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {

@@ -1,6 +1,6 @@
 #include "game/race/checkPointScript.h"
 
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 
 namespace crown::game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/schema/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"

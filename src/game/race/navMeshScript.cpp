@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/assets/Registry.h"
 #include "engine/physics/Collider.h"
+#include "engine/schema/Registry.h"
 #include "engine/services/Random.h"
 #include "game/character/ThirdPersonUserControl.h"
 #include "game/common/Platform.h"

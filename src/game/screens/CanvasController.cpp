@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/assets/Schema.h"
+#include "engine/schema/Schema.h"
 #include "game/ads/AdManager.h"
 #include "game/common/Platform.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/Schema.h"
+#include "engine/schema/Schema.h"
 #include "game/common/BuildIndex.h"
 #include "game/common/Platform.h"
 

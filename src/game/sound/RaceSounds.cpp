@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/PuppetController.h"
 #include "engine/services/SoundPlayer.h"
 #include "engine/ui/TextElement.h"
+#include "engine/view/Camera.h"
 #include "game/character/ThirdPersonCharacter.h"
 #include "game/common/Tags.h"
 #include "game/obstacles/obstacleShooter.h"
@@ -213,7 +213,7 @@ float RaceSounds::volumeAt(Vec3 position) const {
 
 Vec3 RaceSounds::listener() const {
     if (RigidBody* body = body_.get()) return body->position();
-    if (Camera* camera = runtime_.mainCamera()) return camera->object().transform().position();
+    if (Camera* camera = Camera::main(runtime_)) return camera->object().transform().position();
     return Vec3(0.0f);
 }
 

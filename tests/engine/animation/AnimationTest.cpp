@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animation.h"
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {

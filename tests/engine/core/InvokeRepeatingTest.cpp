@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {

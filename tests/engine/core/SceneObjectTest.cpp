@@ -4,7 +4,6 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/Camera.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
@@ -105,26 +104,6 @@ TEST(SceneObject, LayersOutsideZeroToThirtyOneAreRefusedWithAWarning) {
     for (int bad : {-1, 32, 1000}) o.setLayer(bad);
     EXPECT_EQ(o.layer(), 31);
     EXPECT_EQ(world.warnings(), 3);
-}
-
-TEST(SceneObject, TheMainCameraIsTheActiveCameraTaggedMainCamera) {
-    TestWorld world;
-    EXPECT_EQ(world.runtime.mainCamera(), nullptr);
-    world.create("untagged").add<Camera>();
-    SceneObject& hidden = world.create("hidden");
-    hidden.setTag("MainCamera");
-    hidden.add<Camera>();
-    hidden.setActive(false);
-    SceneObject& main = world.create("main");
-    main.setTag("MainCamera");
-    Camera& camera = main.add<Camera>();
-    SceneObject& lower = world.create("lowercase");
-    lower.setTag("maincamera");  // tags compare exactly
-    lower.add<Camera>();
-    EXPECT_EQ(world.runtime.mainCamera(), &camera);
-    EXPECT_EQ(world.runtime.findWithTag("MainCamera"), &main);
-    EXPECT_TRUE(main.compareTag("MainCamera"));
-    EXPECT_FALSE(main.compareTag("mainCamera"));
 }
 
 }  // namespace

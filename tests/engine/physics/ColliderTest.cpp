@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/assets/FieldCodec.h"
-#include "engine/assets/Registry.h"
+#include "engine/schema/FieldCodec.h"
+#include "engine/schema/Registry.h"
 #include "support/PhysicsScene.h"
 
 namespace crown::test {
@@ -106,7 +106,7 @@ struct NoReferences : ResolveContext {
 // Sets a registered setting the way a scene does, before the component wakes.
 void setField(Component& c, const char* name, const Json& value) {
     NoReferences ctx;
-    const FieldInfo* field = c.type()->field(name);
+    const FieldInfo* field = Registry::global().find(typeid(c))->field(name);
     ASSERT_NE(field, nullptr) << name;
     ASSERT_EQ(field->write(c, value, ctx), "") << name;
 }
@@ -138,7 +138,8 @@ TEST(ColliderTest, SceneSettingsAreCheckedWhenTheComponentsWake) {
     EXPECT_TRUE(body.rotationLocked(1));
     scene.steps(10);
     EXPECT_EQ(body.position(), Vec3(5.0f, 0.0f, 0.0f));  // kinematic: gravity does not move it
-    EXPECT_EQ(body.type()->field("velocity")->read(body), Json::array({0.0, 0.0, 0.0}));
+    EXPECT_EQ(Registry::global().find(typeid(body))->field("velocity")->read(body),
+              Json::array({0.0, 0.0, 0.0}));
 }
 
 }  // namespace

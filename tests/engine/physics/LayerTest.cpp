@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/FieldCodec.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/schema/FieldCodec.h"
 #include "support/PhysicsScene.h"
 
 namespace crown::test {
@@ -13,7 +13,7 @@ namespace {
 struct NoScene : ResolveContext {
     SceneObject* object(std::string_view) override { return nullptr; }
     PrefabRef prefab(std::string_view) override { return nullptr; }
-    const PhysicsLayers& layers() override { return table; }
+    int layer(std::string_view name) override { return table.layer(name); }
     PhysicsLayers table;
 };
 

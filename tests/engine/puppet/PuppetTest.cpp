@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/Registry.h"
 #include "engine/physics/Joint.h"
 #include "engine/puppet/BalanceBehaviour.h"
 #include "engine/puppet/PuppetController.h"
+#include "engine/schema/Registry.h"
 #include "support/PhysicsScene.h"
 
 namespace crown::test {
@@ -32,8 +32,8 @@ struct PuppetScene : PhysicsScene {
     float worstTurn() const {
         float worst = 0.0f;
         for (Bone b : PuppetController::muscleBones()) {
-            const Quat d = puppet.muscleBody(b)->rotation() *
-                           glm::inverse(puppet.targetPlacement(b).rotation);
+            const Quat d =
+                puppet.muscleBody(b)->rotation() * glm::inverse(puppet.targetPlacement(b).rotation);
             worst = std::max(worst, glm::angle(d.w < 0 ? -d : d) * kRadToDeg);
         }
         return worst;

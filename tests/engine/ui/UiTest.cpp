@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/Schema.h"
+#include "engine/schema/Schema.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextElement.h"
 #include "support/TestWorld.h"

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/Registry.h"
-#include "engine/core/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/schema/Registry.h"
+#include "engine/view/Camera.h"
 #include "game/character/CharacterMotor.h"
 #include "support/CodeScenes.h"
 #include "support/TestWorld.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/OperationBinding.h"
 #include "engine/puppet/BalanceBehaviour.h"
 #include "engine/puppet/PuppetController.h"
+#include "engine/schema/OperationBinding.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
@@ -47,7 +47,7 @@ TEST(BalanceRelay, TheUpperLayerFollowsTheLastNotification) {
           Case{{"OnLoseBalance", "OnLoseBalance", "onRegainBalance"}, 1.0f},
           Case{{"onRegainBalance"}, 1.0f}}) {
         RelayScene s;
-        const TypeInfo* type = s.relay->type();
+        const ComponentType* type = s.relay->type();
         ASSERT_NE(type, nullptr);
         for (const char* call : c.calls) {
             ASSERT_NE(type->operation(call), nullptr) << call;

@@ -1,9 +1,9 @@
-#include "engine/core/FollowCamera.h"
+#include "engine/view/FollowCamera.h"
 
 #include <cmath>
 
-#include "engine/assets/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/schema/Registry.h"
 
 namespace crown::engine {
 

@@ -1,6 +1,4 @@
-#include "engine/assets/FieldCodec.h"
-
-#include "engine/physics/PhysicsLayers.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 
@@ -23,9 +21,8 @@ std::string nameList(std::span<const std::string_view> names) {
     return list;
 }
 
-const PhysicsLayers& ResolveContext::layers() {
-    static const PhysicsLayers defaults;
-    return defaults;
+int ResolveContext::layer(std::string_view name) {
+    return name == "Default" ? 0 : -1;
 }
 
 }  // namespace crown::engine

@@ -1,4 +1,4 @@
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +8,6 @@ namespace crown::engine {
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     for (auto& f : fields)
         if (f.name == fieldName) return &f;
-    return nullptr;
-}
-
-const std::function<void(Component&)>* TypeInfo::operation(std::string_view operationName) const {
-    for (auto& [name, fn] : operations)
-        if (name == operationName) return &fn;
     return nullptr;
 }
 
@@ -34,6 +28,7 @@ TypeInfo& Registry::insert(std::string name, std::type_index type) {
     info->type = type;
     TypeInfo& ref = *info;
     byType_[type] = &ref;
+    ComponentTypes::global().add(ref);
     byName_[std::move(name)] = std::move(info);
     return ref;
 }

@@ -1,4 +1,4 @@
-#include "engine/assets/OperationBinding.h"
+#include "engine/schema/OperationBinding.h"
 
 #include "engine/core/Component.h"
 #include "engine/services/Log.h"

@@ -3,7 +3,7 @@
 // and notifications call what a scene wired to them.
 #include <string>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
 

@@ -19,7 +19,6 @@
 namespace crown::engine {
 
 using Json = nlohmann::json;
-class PhysicsLayers;
 
 // What references in a scene resolve against while it is read.
 class ResolveContext {
@@ -29,9 +28,9 @@ public:
     virtual SceneObject* object(std::string_view path) = 0;
     // A template by its asset name, or null.
     virtual PrefabRef prefab(std::string_view name) = 0;
-    // The layer names of the assets being read; without assets, the default
-    // table (only layer 0, "Default", has a name).
-    virtual const PhysicsLayers& layers();
+    // The number of the physics layer with this name in the assets being
+    // read, or -1; without assets only layer 0 has a name, "Default".
+    virtual int layer(std::string_view name);
 };
 
 // A short description of a JSON value for error messages: a number, "fast", an array.
@@ -248,7 +247,7 @@ struct FieldCodec<std::vector<E>> {
 
 }  // namespace crown::engine
 
-#include "engine/assets/Registry.h"
+#include "engine/schema/Registry.h"
 
 namespace crown::engine {
 template <class T>

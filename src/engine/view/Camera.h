@@ -9,6 +9,9 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 1000.0f;
+
+    // The camera on the first active object tagged "MainCamera", or null.
+    static Camera* main(const Runtime& runtime);
 };
 
 }  // namespace crown::engine

@@ -9,8 +9,8 @@
 // Declare describe as a friend to reach private fields.
 #include <string_view>
 
-#include "engine/assets/FieldCodec.h"
-#include "engine/assets/Registry.h"
+#include "engine/schema/FieldCodec.h"
+#include "engine/schema/Registry.h"
 
 namespace crown::engine {
 

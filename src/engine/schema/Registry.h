@@ -11,6 +11,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
+
 namespace crown::engine {
 
 using Json = nlohmann::json;
@@ -27,16 +29,12 @@ struct FieldInfo {
     std::function<std::string(Component&, const Json&, ResolveContext&)> write;
 };
 
-struct TypeInfo {
-    std::string name;
-    std::type_index type = typeid(void);
-    std::function<Component&(SceneObject&)> add;
-    std::function<Component*(SceneObject&)> find;
+// The runtime's record of the type, plus the fields scenes write and the
+// simulator reads.
+struct TypeInfo : ComponentType {
     std::vector<FieldInfo> fields;
-    std::vector<std::pair<std::string, std::function<void(Component&)>>> operations;
 
     const FieldInfo* field(std::string_view fieldName) const;
-    const std::function<void(Component&)>* operation(std::string_view operationName) const;
 };
 
 template <class T>
@@ -61,7 +59,7 @@ private:
 
 }  // namespace crown::engine
 
-#include "engine/assets/Schema.h"
+#include "engine/schema/Schema.h"
 
 namespace crown::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/FollowCamera.h"
+#include "engine/view/FollowCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,172 @@
+// Reads the includes of every file under src/ and checks them against the
+// layer stack that docs/architecture.md draws: arrows point down only, and
+// third-party libraries stay inside the folder that wraps them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each folder and the folders it may include besides itself. An engine
+// folder is named by its first level under src/engine ("engine" alone is the
+// wiring at the top of the engine).
+using Folders = std::set<std::string>;
+const std::map<std::string, Folders>& allowedArrows() {
+    static const Folders belowSystems = {"engine/schema", "engine/core", "engine/services"};
+    static const Folders systems = {"engine/physics", "engine/animation", "engine/input",
+                                    "engine/ui", "engine/view"};
+    static const std::map<std::string, Folders> rules = [] {
+        auto join = [](std::initializer_list<Folders> parts) {
+            Folders all;
+            for (const Folders& p : parts) all.insert(p.begin(), p.end());
+            return all;
+        };
+        std::map<std::string, Folders> r;
+        r["engine/services"] = {};
+        r["engine/core"] = {"engine/services"};
+        r["engine/schema"] = {"engine/core", "engine/services"};
+        for (const std::string& system : systems) r[system] = belowSystems;
+        r["engine/puppet"] = join({belowSystems, {"engine/physics", "engine/animation"}});
+        r["engine/assets"] = join({belowSystems, systems, {"engine/puppet"}});
+        r["engine"] = join({belowSystems, systems, {"engine/puppet", "engine/assets"}});
+        const Folders engine = join({r["engine"], {"engine"}});
+        r["game"] = engine;
+        r["render"] = engine;
+        r["app"] = join({engine, {"game", "render"}});
+        return r;
+    }();
+    return rules;
+}
+
+// Third-party headers by prefix, and the one folder allowed to include them.
+struct Wrapped {
+    const char* prefix;
+    const char* folder;
+};
+constexpr Wrapped kWrapped[] = {
+    {"btBullet", "engine/physics"},
+    {"LinearMath/", "engine/physics"},
+    {"BulletCollision/", "engine/physics"},
+    {"BulletDynamics/", "engine/physics"},
+    {"SDL", "render"},
+    {"GLES", "render"},
+    {"GL/", "render"},
+    {"EGL/", "render"},
+    {"imgui", "render"},
+};
+
+// The layer a path under src/ (or an include written relative to it) belongs to.
+std::string layerOf(const std::string& path) {
+    const auto slash = path.find('/');
+    if (slash == std::string::npos) return {};
+    const std::string top = path.substr(0, slash);
+    if (top != "engine") return top;
+    const auto next = path.find('/', slash + 1);
+    if (next == std::string::npos) return "engine";  // a file at the top of engine/
+    return path.substr(0, next);
+}
+
+struct Include {
+    std::string file;  // relative to src/
+    int line;
+    std::string target;
+    bool system;  // <...> rather than "..."
+};
+
+std::vector<Include> readIncludes(const fs::path& src) {
+    static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> all;
+    for (auto& entry : fs::recursive_directory_iterator(src)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        int line = 0;
+        while (std::getline(in, text)) {
+            ++line;
+            std::smatch m;
+            if (std::regex_search(text, m, directive))
+                all.push_back(
+                    {fs::relative(entry.path(), src).generic_string(), line, m[2], m[1] == "<"});
+        }
+    }
+    return all;
+}
+
+// Every include that breaks the stack, one readable line each.
+std::vector<std::string> violations(const std::vector<Include>& includes) {
+    std::vector<std::string> found;
+    for (const Include& inc : includes) {
+        const std::string from = layerOf(inc.file);
+        const std::string where =
+            "src/" + inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target + ": ";
+        if (inc.system) {
+            for (const Wrapped& w : kWrapped)
+                if (inc.target.starts_with(w.prefix) && from != w.folder)
+                    found.push_back(where + "only " + w.folder + " may include it");
+            if (inc.target.starts_with("nlohmann/") && from == "engine/core")
+                found.push_back(where + "engine/core knows no JSON");
+            continue;
+        }
+        const std::string to = layerOf(inc.target);
+        if (to.empty() || to == from) continue;  // a file beside it
+        auto rule = allowedArrows().find(from);
+        if (rule == allowedArrows().end()) {
+            found.push_back(where + "its folder " + from + " has no place in the stack");
+        } else if (!rule->second.contains(to)) {
+            found.push_back(where + from + " may not include " + to);
+        }
+    }
+    return found;
+}
+
+TEST(IncludeRules, EverySourceIncludesOnlyDownTheStack) {
+    const auto includes = readIncludes(fs::path(CROWN_SOURCE_DIR) / "src");
+    ASSERT_GT(includes.size(), 100u) << "the sources were not found under " << CROWN_SOURCE_DIR;
+    const auto found = violations(includes);
+    std::string report;
+    for (auto& v : found) report += "\n  " + v;
+    EXPECT_TRUE(found.empty()) << found.size() << " include(s) against the layers:" << report;
+}
+
+// The checker itself, on includes written here: an upward arrow, a sibling,
+// a wrapped library outside its folder and JSON in core are caught; the
+// ordinary arrows are not.
+TEST(IncludeRules, TheCheckerCatchesEachKindOfWrongArrow) {
+    const std::vector<Include> wrong = {
+        {"engine/core/Runtime.cpp", 1, "engine/assets/Registry.h", false},
+        {"engine/physics/Collider.cpp", 2, "engine/animation/Animator.h", false},
+        {"engine/schema/FieldCodec.cpp", 3, "engine/physics/PhysicsLayers.h", false},
+        {"engine/Wiring.cpp", 4, "game/common/Tags.h", false},
+        {"game/race/Lap.cpp", 5, "render/Hud.h", false},
+        {"render/Hud.cpp", 6, "app/PlayLoop.h", false},
+        {"engine/ui/Button.h", 7, "SDL.h", true},
+        {"game/race/Lap.h", 8, "btBulletDynamicsCommon.h", true},
+        {"engine/core/Scene.h", 9, "nlohmann/json.hpp", true},
+    };
+    EXPECT_EQ(violations(wrong).size(), wrong.size());
+
+    const std::vector<Include> right = {
+        {"engine/core/Runtime.cpp", 1, "engine/services/Log.h", false},
+        {"engine/physics/Collider.cpp", 2, "engine/schema/Schema.h", false},
+        {"engine/assets/SceneBuilder.cpp", 3, "engine/physics/PhysicsLayers.h", false},
+        {"engine/StandardSystems.cpp", 4, "engine/assets/AssetLibrary.h", false},
+        {"app/PlayLoop.cpp", 5, "render/Hud.h", false},
+        {"render/Hud.cpp", 6, "engine/core/Runtime.h", false},
+        {"engine/physics/PhysicsWorldImpl.h", 7, "btBulletDynamicsCommon.h", true},
+        {"render/Window.cpp", 8, "SDL.h", true},
+        {"engine/assets/JsonFile.h", 9, "nlohmann/json.hpp", true},
+    };
+    EXPECT_EQ(violations(right), std::vector<std::string>{});
+}
+
+}  // namespace
