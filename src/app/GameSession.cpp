@@ -4,6 +4,8 @@
 
 #include "engine/StandardSystems.h"
 #include "engine/input/Input.h"
+#include "game/sound/MutePreference.h"
+#include "game/sound/RaceSounds.h"
 
 namespace crown::app {
 
@@ -54,11 +56,29 @@ GameSession::GameSession(const SessionSettings& settings)
     // Layers and controllers come from the same assets as the scenes.
     addStandardSystems(*runtime_, assets_);
     runtime_->setSceneSource(&assets_);
+    useSound(settings.sound ? *settings.sound : silence_);
+}
+
+void GameSession::useSound(SoundPlayer& player) {
+    raceSounds_.reset();
+    player.setMuted(sound_->muted());
+    sound_ = &player;
+    raceSounds_ = std::make_unique<game::RaceSounds>(*runtime_, *sound_);
+}
+
+void GameSession::restoreMute() {
+    sound_->setMuted(game::storedMute(*preferences_));
 }
 
 GameSession::~GameSession() {
+    raceSounds_.reset();
     runtime_.reset();
     ads_.reset();
+}
+
+void GameSession::setMuted(bool muted) {
+    sound_->setMuted(muted);
+    game::storeMute(*preferences_, muted);
 }
 
 Input& GameSession::input() {

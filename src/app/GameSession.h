@@ -13,11 +13,16 @@
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
+#include "engine/services/SoundPlayer.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/services/ads/AdsSdk.h"
 
 namespace crown::engine {
 class Input;
+}
+
+namespace crown::game {
+class RaceSounds;
 }
 
 namespace crown::app {
@@ -35,6 +40,8 @@ struct SessionSettings {
     bool logToStderr = true;
     // The ads stand-in; `sim` runs it on a manual clock that it advances per frame.
     engine::AdsSettings ads;
+    // What plays the race's sounds (not owned, outlives the session); silence when null.
+    engine::SoundPlayer* sound = nullptr;
 };
 
 class GameSession {
@@ -54,6 +61,14 @@ public:
     engine::Preferences& preferences() { return *preferences_; }
     engine::AdsSdk& ads() { return *ads_; }
     engine::Input& input();
+    engine::SoundPlayer& sound() { return *sound_; }
+    // Plays the race's sounds through `player` (which outlives the session) from now on.
+    void useSound(engine::SoundPlayer& player);
+    // Mutes or unmutes the sound and keeps the choice for the next launch.
+    void setMuted(bool muted);
+    // Mutes or unmutes the sound as the player last chose. It reads the
+    // preferences, so whoever watches their warnings should be listening by then.
+    void restoreMute();
 
 private:
     std::unique_ptr<TemporaryDirectory> freshDir_;  // --fresh: goes last, after the preferences
@@ -65,6 +80,9 @@ private:
     engine::AssetLibrary assets_;
     std::optional<engine::AssetError> buildListError_;
     std::unique_ptr<engine::Runtime> runtime_;
+    engine::SilentSoundPlayer silence_;
+    engine::SoundPlayer* sound_ = &silence_;
+    std::unique_ptr<game::RaceSounds> raceSounds_;
 };
 
 }  // namespace crown::app

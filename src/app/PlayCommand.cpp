@@ -13,8 +13,10 @@
 #ifdef CROWN_HAS_RENDER
 #include "app/GameSession.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/sound/SoundBank.h"
 #include "render/HudLayout.h"
 #include "render/PlayLoop.h"
+#include "render/SdlSoundPlayer.h"
 #endif
 
 namespace crown::app {
@@ -54,6 +56,7 @@ bool readFile(const std::string& path, std::string& text) {
 }
 
 constexpr int kNoWindow = -1;
+constexpr int kSoundRate = 44100;
 
 // The exit code of the game in a window, or kNoWindow when none could be opened.
 int runWindow(const PlayOptions& o) {
@@ -86,7 +89,14 @@ int runWindow(const PlayOptions& o) {
     // The SDK sizes its banner for the screen's height in dp (see HudLayout).
     session.ads.screenHeightDp =
         float(o.height) / render::uiScale({float(o.width), float(o.height)}, 0.0f);
+    // Made before the session and so gone after it: the session's race sounds use it.
+    std::unique_ptr<render::SdlSoundPlayer> speaker;
     GameSession game(session);
+    if (o.sound) {
+        speaker = render::SdlSoundPlayer::open(game::raceSoundClips(kSoundRate), game.log());
+        if (speaker) game.useSound(*speaker);
+    }
+    game.restoreMute();
     if (auto& problem = game.buildListError()) {
         std::fprintf(stderr, "crownrun play: %s\n", problem->text().c_str());
         return 3;
@@ -101,6 +111,7 @@ int runWindow(const PlayOptions& o) {
     runtime.loadScene(first);
 
     render::PlayLoop loop(runtime, std::move(settings));
+    loop.setSound(&game.sound(), [&game](bool muted) { game.setMuted(muted); });
     // The bot's finger stands in for the mouse's; keys and clicks on buttons still work.
     std::optional<game::Autopilot> pilot;
     if (o.autopilot != PlayOptions::Autopilot::Off) {

@@ -52,6 +52,8 @@ std::string parsePlayOptions(int argc, char** argv, PlayOptions& o) {
             o.autopilot = PlayOptions::Autopilot::Weak;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--no-sound") {
+            o.sound = false;
         } else if (arg == "--level") {
             if (!needValue()) return missing();
             int level = 0;

@@ -14,6 +14,7 @@ struct PlayOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool sound = true;  // false: no audio device is opened (tests)
     std::optional<std::uint64_t> seed;
     std::optional<double> adsFill;  // 0 to 1
     struct Screenshot {
@@ -32,13 +33,15 @@ inline constexpr const char* kPlayUsage =
     "usage: crownrun play [options]\n"
     "\n"
     "The game in a window; the mouse's left button is a finger, a touch screen works as one.\n"
-    "Space jumps, C crouches, arrows or WASD move, Esc or P pauses, F11 toggles fullscreen.\n"
+    "Space jumps, C crouches, arrows or WASD move, Esc or P pauses, F11 toggles fullscreen,\n"
+    "M or the loudspeaker button turns the sound off and on.\n"
     "Without a display it says so and runs the headless race instead.\n"
     "\n"
     "  --level N                  start at build index N (default: the start scene routes)\n"
     "  --fresh                    play with empty stored progress (a temporary file)\n"
     "  --window WxH               window size in screen units (default 1280x720)\n"
     "  --fullscreen               start fullscreen\n"
+    "  --no-sound                 open no audio device\n"
     "  --seed N                   seed the shared random generator\n"
     "  --ads-fill P               fill rate of the test ads, 0 to 1\n"
     "  --screenshot-at SECONDS:FILE  save a PNG of the window at that time (repeatable)\n"

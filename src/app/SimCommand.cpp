@@ -14,6 +14,7 @@
 #include "app/SimOptions.h"
 #include "app/SimTrace.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/core/AppLoop.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/autopilot/Autopilot.h"
@@ -120,9 +121,10 @@ int runSim(int argc, char** argv) {
     }
 
     engine::Runtime& runtime = session.runtime();
+    engine::AppLoop loop(runtime);
     int exitCode = 0;
     {
-        SimTrace trace(runtime, session.assets(), session.preferences(), out);
+        SimTrace trace(runtime, loop, session.assets(), session.preferences(), out);
         // From here the trace has every line. The preference file is read on
         // first use, in a frame, so its warnings are among them.
         if (out) session.log().setStderr(false);
@@ -137,8 +139,9 @@ int runSim(int argc, char** argv) {
         const long long frames = options.frameCount();
         std::string reason = options.frames ? "frames" : "seconds";
         for (long long f = 1; f <= frames; ++f) {
-            runtime.frame(options.dt);
-            session.ads().advance(options.dt);
+            // While a fullscreen ad is up the game holds and only the ad's clock moves.
+            trace.turnStarts();
+            if (!loop.turn(options.dt)) continue;
             if (auto& error = session.assets().lastLoadError()) {
                 std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
                 reason = "scene failed to load";

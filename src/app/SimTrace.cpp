@@ -7,6 +7,7 @@
 #include "app/FieldSampler.h"
 #include "app/SimOptions.h"
 #include "engine/assets/AssetLibrary.h"
+#include "engine/core/AppLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Preferences.h"
 
@@ -65,8 +66,9 @@ std::string seconds(double t) {
 
 }  // namespace
 
-SimTrace::SimTrace(Runtime& runtime, AssetLibrary& assets, Preferences& prefs, std::ostream* out)
-    : runtime_(runtime), assets_(assets), prefs_(prefs), out_(out) {
+SimTrace::SimTrace(Runtime& runtime, const AppLoop& loop, AssetLibrary& assets, Preferences& prefs,
+                   std::ostream* out)
+    : runtime_(runtime), loop_(loop), assets_(assets), prefs_(prefs), out_(out) {
     runtime_.addObserver(this);
     sink_ = runtime_.log().addSink([this](const LogRecord& line) { logged(line); });
     prefs_.setListener([this](const std::string& key, int value) {
@@ -90,7 +92,7 @@ double SimTrace::now() const {
 }
 
 SimTrace::Record SimTrace::record(const char* type) const {
-    return record(type, {runtime_.time().frameCount(), now()});
+    return record(type, {loop_.turns(), now()});
 }
 
 SimTrace::Record SimTrace::record(const char* type, Stamp at) const {
@@ -116,7 +118,7 @@ void SimTrace::logged(const LogRecord& line) {
         return;
     }
     drainLog();
-    writeLog(line, {runtime_.time().frameCount(), now()});
+    writeLog(line, {loop_.turns(), now()});
 }
 
 void SimTrace::writeLog(const LogRecord& line, Stamp at) {
@@ -182,7 +184,15 @@ void SimTrace::buttonPressed(SceneObject& object) {
 void SimTrace::frameEnded() {
     drainLog();
     std::lock_guard lock(pendingMutex_);
-    lastEnded_ = {runtime_.time().frameCount(), now()};
+    lastEnded_ = {loop_.turns(), now()};
+}
+
+void SimTrace::turnStarts() {
+    drainLog();
+    // A turn that a fullscreen ad holds ends no frame: what the ads' clock
+    // raises in it is stamped with it, at the game time that stands still.
+    std::lock_guard lock(pendingMutex_);
+    lastEnded_ = {loop_.turns() + 1, now()};
 }
 
 void SimTrace::sample(const std::vector<SampleRequest>& requests) {
@@ -205,8 +215,11 @@ void SimTrace::end(const std::string& reason) {
 }
 
 std::string SimTrace::summary() const {
-    std::string text = "crownrun sim: " + std::to_string(runtime_.time().frameCount()) +
-                       " frames, " + seconds(now()) + " of game time (" + endReason_ + ")\n";
+    std::string text = "crownrun sim: " + std::to_string(loop_.turns()) + " frames, " +
+                       seconds(now()) + " of game time (" + endReason_ + ")";
+    if (loop_.heldTurns() > 0)
+        text += "; " + std::to_string(loop_.heldTurns()) + " frames held by fullscreen ads";
+    text += "\n";
     auto list = [&](const char* title, const std::vector<Moment>& moments) {
         text += std::string(title) + ":";
         if (moments.empty()) text += " none";

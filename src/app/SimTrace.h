@@ -15,6 +15,7 @@
 #include "engine/services/Log.h"
 
 namespace crown::engine {
+class AppLoop;
 class AssetLibrary;
 class Preferences;
 }  // namespace crown::engine
@@ -25,15 +26,19 @@ struct SampleRequest;
 
 class SimTrace : public engine::Runtime::Observer {
 public:
-    // `out` receives the trace; null keeps only the summary.
-    SimTrace(engine::Runtime& runtime, engine::AssetLibrary& assets, engine::Preferences& prefs,
-             std::ostream* out);
+    // `out` receives the trace; null keeps only the summary. Records count the
+    // loop's turns as frames, also those a fullscreen ad held.
+    SimTrace(engine::Runtime& runtime, const engine::AppLoop& loop, engine::AssetLibrary& assets,
+             engine::Preferences& prefs, std::ostream* out);
     ~SimTrace() override;
     SimTrace(const SimTrace&) = delete;
     SimTrace& operator=(const SimTrace&) = delete;
 
     void sample(const std::vector<SampleRequest>& requests);
     void end(const std::string& reason);
+    // Before each turn of the loop: lines another thread raises during it
+    // carry that turn, also when no frame of the game runs in it.
+    void turnStarts();
     // Scenes loaded, objects shown, preferences written, warnings.
     std::string summary() const;
 
@@ -59,6 +64,7 @@ private:
     double now() const;
 
     engine::Runtime& runtime_;
+    const engine::AppLoop& loop_;
     engine::AssetLibrary& assets_;
     engine::Preferences& prefs_;
     std::ostream* out_;

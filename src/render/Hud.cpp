@@ -71,6 +71,11 @@ Rect resumeButtonRect(Vec2 windowSize, float scale) {
     return {centre - half, centre + half};
 }
 
+Rect soundButtonRect(Vec2 /*windowSize*/, float scale) {
+    float side = 44.0f * scale, margin = 12.0f * scale;
+    return {{margin, margin}, {margin + side, margin + side}};
+}
+
 Hud::~Hud() {
     if (!ready_) return;
     ImGui_ImplOpenGL3_Shutdown();
@@ -107,6 +112,7 @@ void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overl
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     drawScene(runtime, windowSize, scale);
+    if (overlays.soundButton) drawSoundButton(windowSize, scale, overlays.muted);
     drawAds(windowSize, scale, overlays);
     if (overlays.paused) drawPause(windowSize, scale);
     ImGui::Render();
@@ -180,6 +186,35 @@ void Hud::drawAds(Vec2 windowSize, float scale, const Overlays& overlays) {
             drawText(dl, font_, "X", close, 24.0f * scale, TextAlign::Center,
                      Vec4(0.1f, 0.1f, 0.15f, 1.0f));
         }
+    }
+}
+
+// A loudspeaker in a round button: with its sound waves when on, crossed out when off.
+void Hud::drawSoundButton(Vec2 windowSize, float scale, bool muted) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    const Rect r = soundButtonRect(windowSize, scale);
+    const Vec2 c = 0.5f * (r.min + r.max);
+    const float u = r.size().x / 44.0f;  // the button is 44 units across
+    const ImU32 white = IM_COL32(255, 255, 255, 235);
+    dl->AddCircleFilled(im(c), 22.0f * u, IM_COL32(20, 24, 40, 170), 32);
+    const Vec2 left = c + Vec2(-6.0f * u, 0.0f);
+    dl->AddRectFilled(im(left + Vec2(-7.0f, -4.0f) * u), im(left + Vec2(-1.0f, 4.0f) * u), white);
+    dl->AddTriangleFilled(im(left + Vec2(-1.0f, -4.0f) * u), im(left + Vec2(7.0f, -11.0f) * u),
+                          im(left + Vec2(7.0f, 11.0f) * u), white);
+    dl->AddTriangleFilled(im(left + Vec2(-1.0f, -4.0f) * u), im(left + Vec2(7.0f, 11.0f) * u),
+                          im(left + Vec2(-1.0f, 4.0f) * u), white);
+    const Vec2 right = c + Vec2(6.0f * u, 0.0f);
+    if (muted) {
+        const ImU32 red = IM_COL32(255, 90, 80, 255);
+        dl->AddLine(im(right + Vec2(-4.0f, -5.0f) * u), im(right + Vec2(6.0f, 5.0f) * u), red,
+                    2.5f * u);
+        dl->AddLine(im(right + Vec2(-4.0f, 5.0f) * u), im(right + Vec2(6.0f, -5.0f) * u), red,
+                    2.5f * u);
+        return;
+    }
+    for (float radius : {6.0f, 11.0f}) {
+        dl->PathArcTo(im(right + Vec2(-6.0f, 0.0f) * u), radius * u, -0.9f, 0.9f, 12);
+        dl->PathStroke(white, 0, 2.2f * u);
     }
 }
 

@@ -26,12 +26,16 @@ struct Overlays {
     bool interstitial = false;
     bool videoInterstitial = false;
     float closableIn = 0.0f;  // seconds until the interstitial's close button works
+    // The sound button in the upper-left corner, and whether it shows the sound off.
+    bool soundButton = false;
+    bool muted = false;
 };
 
 // Fixed places of the overlays' own controls.
 Rect bannerRect(engine::Vec2 windowSize, float scale, float heightDp, bool atTop = false);
 Rect interstitialCloseRect(engine::Vec2 windowSize, float scale);
 Rect resumeButtonRect(engine::Vec2 windowSize, float scale);
+Rect soundButtonRect(engine::Vec2 windowSize, float scale);
 
 class Hud {
 public:
@@ -49,6 +53,7 @@ public:
 private:
     void drawScene(const engine::Runtime& runtime, engine::Vec2 windowSize, float scale);
     void drawAds(engine::Vec2 windowSize, float scale, const Overlays& overlays);
+    void drawSoundButton(engine::Vec2 windowSize, float scale, bool muted);
     void drawPause(engine::Vec2 windowSize, float scale);
 
     bool ready_ = false;

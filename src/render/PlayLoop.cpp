@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/services/SoundPlayer.h"
 #include "engine/services/ads/AdsSdk.h"
 #include "engine/ui/Button.h"
 #include "render/Screenshot.h"
@@ -125,7 +126,8 @@ int PlayLoop::run() {
         if (quit_) break;
         if (auto* input = runtime_.system<Input>()) input->setScreenSize(window_->drawableSize());
 
-        runtime_.frame(dt);
+        // Behind a fullscreen ad the game holds; the frozen view is drawn under the ad.
+        loop_.turn(dt);
         renderer_->render(runtime_, overlays());
         takeScreenshots();
         window_->swap();
@@ -153,6 +155,7 @@ void PlayLoop::handle(const SDL_Event& e) {
                 SDL_Keycode key = e.key.keysym.sym;
                 if (key == SDLK_ESCAPE || key == SDLK_p) setPaused(!paused_);
                 if (key == SDLK_F11) window_->setFullscreen(!window_->fullscreen());
+                if (key == SDLK_m) toggleMute();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -187,12 +190,15 @@ void PlayLoop::pointerPressed(Vec2 at) {
     const float scale = renderer_->uiScale();
     const Overlays shown = overlays();
     pressedButton_.reset();
+    pressedSound_ = false;
     captured_ = true;
     if (paused_) {
         pressedResume_ = resumeButtonRect(window_->size(), scale).contains(at);
         return;
     }
     if (shown.interstitial) return;
+    pressedSound_ = shown.soundButton && soundButtonRect(window_->size(), scale).contains(at);
+    if (pressedSound_) return;
     if (shown.bannerHeightDp > 0.0f &&
         bannerRect(window_->size(), scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
         return;
@@ -210,6 +216,11 @@ void PlayLoop::pointerReleased(Vec2 at) {
         return;
     }
     const Overlays shown = overlays();
+    if (pressedSound_) {
+        pressedSound_ = false;
+        if (soundButtonRect(size, scale).contains(at)) toggleMute();
+        return;
+    }
     if (auto ad = shownAd(); ad && captured_) {
         // Tapping an ad raises "leaving the application" and opens nothing.
         if (!interstitialCloseRect(size, scale).contains(at))
@@ -241,6 +252,17 @@ void PlayLoop::setPaused(bool paused) {
         runtime_.time().setTimeScale(scaleBeforePause_);
     }
     pressedButton_.reset();
+}
+
+void PlayLoop::toggleMute() {
+    if (!sound_) return;
+    const bool muted = !sound_->muted();
+    if (setMuted_)
+        setMuted_(muted);
+    else
+        sound_->setMuted(muted);
+    std::printf("crownrun play: sound %s at %.2f s\n", muted ? "off" : "on", clock_);
+    std::fflush(stdout);
 }
 
 void PlayLoop::pushScriptedEvents() {
@@ -330,6 +352,8 @@ void PlayLoop::takeScreenshots() {
 Overlays PlayLoop::overlays() const {
     Overlays o;
     o.paused = paused_;
+    o.soundButton = sound_ != nullptr;
+    o.muted = sound_ && sound_->muted();
     AdsSdk* ads = runtime_.services().ads;
     if (!ads) return o;
     if (auto banner = ads->visibleBanner()) {

@@ -1,11 +1,15 @@
 #pragma once
 // The game in a window: each iteration takes SDL's events (mouse and touch to
-// touches, buttons clicked, Esc/P pause, F11 fullscreen), runs one frame of
-// the runtime with the display's frame time, draws it and presents it.
+// touches, buttons clicked, Esc/P pause, F11 fullscreen, M and the sound
+// button mute), runs one frame of
+// the runtime with the display's frame time (none while a fullscreen ad is
+// up, see AppLoop), draws it and presents it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/AppLoop.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
 #include "render/FrameRenderer.h"
@@ -17,6 +21,7 @@
 namespace crown::engine {
 class Ad;
 class Button;
+class SoundPlayer;
 }  // namespace crown::engine
 
 namespace crown::render {
@@ -51,12 +56,19 @@ public:
     // What the runtime reads its input from while playing (the window's own when null),
     // for a backend that wraps windowInput().
     void setInputBackend(engine::InputBackend* backend) { backend_ = backend; }
+    // The game's sound, for the sound button and the M key; `setMuted` turns it
+    // off or on and keeps the choice.
+    void setSound(engine::SoundPlayer* sound, std::function<void(bool muted)> setMuted) {
+        sound_ = sound;
+        setMuted_ = std::move(setMuted);
+    }
 
 private:
     void handle(const SDL_Event& event);
     void pointerPressed(engine::Vec2 at);
     void pointerReleased(engine::Vec2 at);
     void setPaused(bool paused);
+    void toggleMute();
     void pushScriptedEvents();
     void takeScreenshots();
     Overlays overlays() const;
@@ -67,6 +79,7 @@ private:
     void updateShownAd();
 
     engine::Runtime& runtime_;
+    engine::AppLoop loop_{runtime_};
     PlaySettings settings_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameRenderer> renderer_;
@@ -81,6 +94,9 @@ private:
     float scaleBeforePause_ = 1.0f;
     engine::Ref<engine::Button> pressedButton_;
     bool pressedResume_ = false;
+    bool pressedSound_ = false;
+    engine::SoundPlayer* sound_ = nullptr;
+    std::function<void(bool)> setMuted_;
     // The pointer went down on the pause panel or an ad: the game does not see it.
     bool captured_ = false;
     int failures_ = 0;

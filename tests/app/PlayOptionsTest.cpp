@@ -19,7 +19,7 @@ TEST(PlayOptions, ReadsEveryOption) {
                      "--seed", "42", "--ads-fill", "0.5",
                      "--screenshot-at", "1.5:a.png", "--screenshot-at", "9:/tmp/b:c.png",
                      "--input-script", "drag.txt", "--quit-at", "12", "--fixed-dt", "0.02",
-                     "--autopilot=weak"},
+                     "--autopilot=weak", "--no-sound"},
                     o),
               "");
     // clang-format on
@@ -37,6 +37,7 @@ TEST(PlayOptions, ReadsEveryOption) {
     EXPECT_EQ(o.quitAt, 12.0);
     EXPECT_FLOAT_EQ(o.fixedDt, 0.02f);
     EXPECT_EQ(o.autopilot, PlayOptions::Autopilot::Weak);
+    EXPECT_FALSE(o.sound);
 }
 
 TEST(PlayOptions, RefusesBadValuesByName) {

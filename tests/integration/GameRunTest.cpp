@@ -1,8 +1,10 @@
 // The whole game, played by the simulator from the real assets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -167,6 +169,89 @@ TEST_F(GameRun, TheSameSeedPlaysTheSameGame) {
         textB((std::istreambuf_iterator<char>(b)), {});
     EXPECT_FALSE(textA.empty());
     EXPECT_EQ(textA, textB);
+}
+
+// What a level's countdown and runners did, in game seconds from `from`: when
+// each countdown text first showed, and when each runner first moved.
+struct LevelStart {
+    std::map<std::string, double> textAt;
+    std::map<std::string, double> movedAt;
+};
+
+const char* const kRunners[] = {"Player", "Runner1", "Runner2", "Runner3"};
+
+LevelStart levelStart(const std::vector<Json>& trace, int fromFrame, double from) {
+    LevelStart start;
+    std::map<std::string, Json> startedAt;
+    for (auto& r : ofType(trace, "sample")) {
+        if (r["frame"].get<int>() < fromFrame) continue;
+        const double t = r["t"].get<double>() - from;
+        const auto& values = r["values"];
+        if (auto text = values["Canvas/StartText:TextElement.text"]; text.is_string())
+            start.textAt.try_emplace(text.get<std::string>(), t);
+        for (const char* runner : kRunners) {
+            const Json& p = values[std::string(runner) + ":Transform.position"];
+            if (p.is_null()) continue;
+            const Json& p0 = startedAt.try_emplace(runner, p).first->second;
+            if (std::hypot(p[0].get<double>() - p0[0].get<double>(),
+                           p[2].get<double>() - p0[2].get<double>()) > 0.05)
+                start.movedAt.try_emplace(runner, t);
+        }
+    }
+    return start;
+}
+
+// The video interstitial after Continue holds the whole game: no game time
+// passes while it is up, and the next level loads on the frame after it
+// closes. Its countdown then shows 3, 2, 1, GO at the same game times, and
+// its runners start at the same moments, as after a fresh load of that level.
+TEST_F(GameRun, TheInterstitialHoldsTheGameAndTheNextLevelStartsAsIfFreshlyLoaded) {
+    std::string samples = "Canvas/StartText:TextElement.text";
+    for (const char* runner : kRunners)
+        samples += std::string(",") + runner + ":Transform.position";
+    ASSERT_EQ(sim({"--fresh", "--seed", "4", "--level", "1", "--seconds", "26", "--autopilot",
+                   "--auto-continue", "--sample", samples, "--trace", trace("on.jsonl").string()}),
+              0);
+    ASSERT_EQ(sim({"--fresh", "--seed", "4", "--level", "2", "--seconds", "8", "--autopilot",
+                   "--sample", samples, "--trace", trace("fresh.jsonl").string()}),
+              0);
+    const auto on = readTrace(trace("on.jsonl"));
+
+    Json click, closed, level2;
+    for (auto& r : on) {
+        if (r["type"] == "click" && click.is_null()) click = r;
+        if (r["type"] == "log" && r["text"] == "HandleInterstitialClosed event received")
+            closed = r;
+        if (r["type"] == "scene" && r["buildIndex"] == 2) level2 = r;
+    }
+    ASSERT_FALSE(click.is_null() || closed.is_null() || level2.is_null());
+    // The ad's second passes on its own clock: 60 frames at 1/60 s with the game's time still.
+    EXPECT_EQ(closed["frame"].get<int>() - click["frame"].get<int>(), 60);
+    std::string underTheAd;  // records of game frames, or with game time moved on
+    for (auto& r : on) {
+        const int frame = r["frame"];
+        if (frame > click["frame"].get<int>() && frame <= closed["frame"].get<int>() &&
+            (r["t"] != click["t"] || r["type"] == "sample"))
+            underTheAd += r.dump() + "\n";
+    }
+    EXPECT_EQ(underTheAd, "") << "no frame of the game runs under the ad";
+    EXPECT_EQ(level2["frame"].get<int>(), closed["frame"].get<int>() + 1);
+
+    // Both runs count from the last moment before the level's first frame.
+    const LevelStart afterAd = levelStart(on, level2["frame"], closed["t"]);
+    const LevelStart fresh = levelStart(readTrace(trace("fresh.jsonl")), 1, 0.0);
+    for (const char* text : {"3", "2", "1", "GO"}) {
+        ASSERT_TRUE(afterAd.textAt.contains(text) && fresh.textAt.contains(text)) << text;
+        EXPECT_NEAR(afterAd.textAt.at(text), fresh.textAt.at(text), 1e-3) << text;
+    }
+    EXPECT_NEAR(afterAd.textAt.at("GO"), 3.0, 0.02);
+    for (const char* runner : kRunners) {
+        ASSERT_TRUE(afterAd.movedAt.contains(runner) && fresh.movedAt.contains(runner)) << runner;
+        EXPECT_GE(afterAd.movedAt.at(runner), 3.0) << runner << " waited for GO";
+        EXPECT_NEAR(afterAd.movedAt.at(runner), fresh.movedAt.at(runner), 0.1) << runner;
+        EXPECT_NEAR(afterAd.movedAt.at(runner), afterAd.movedAt.at("Player"), 0.5)
+            << runner << " starts with the player";
+    }
 }
 
 // Falling into a losing zone shows the restart panel a second later.

@@ -144,7 +144,9 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
         GTEST_SKIP() << "xvfb-run (Debian package xvfb) is not installed";
     if (levelsBuilt() < 2) GTEST_SKIP() << "the game's levels are not in assets/build.json yet";
 
-    const fs::path dir = fs::path(::testing::TempDir()) / "play-game";
+    // Per process: other checkouts on the same machine run this test too.
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("play-game-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     auto shot = [&](const char* name) { return (dir / name).string(); };
     Child play({"xvfb-run",
@@ -163,6 +165,7 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
                 "--fixed-dt",
                 "0.0166667",
                 "--autopilot",
+                "--no-sound",
                 "--input-script",
                 "-",
                 "--screenshot-at",
@@ -175,9 +178,15 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
     // The log lines the test acts on (formats in docs/play.md).
     std::map<std::string, float> playerZ;
     std::string line, log;
-    double panelAt = 0.0;
+    double panelAt = 0.0, adClosedAt = -1.0, level2At = -1.0;
     bool clicked = false, level2 = false, quitSent = false;
+    // M turns the sound off before the countdown's picture, and on again after it.
+    play.write("0.5 key m down\n0.55 key m up\n1.5 key m down\n1.55 key m up\n");
+    std::vector<std::string> soundSwitches;
     while (play.readLine(line, 400.0)) {
+        if (char state[8] = {};
+            std::sscanf(line.c_str(), "crownrun play: sound %7s at", state) == 1)
+            soundSwitches.push_back(state);
         log += line + "\n";
         if (line.find("running the headless race instead") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES 3 window under Xvfb: " << line;
@@ -207,15 +216,23 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
             std::sscanf(line.c_str(),
                         "crownrun play: %*s ad %*s shown at %lf s; close at %d %d after %lf s", &t,
                         &x, &y, &wait) == 4) {
-            // The interstitial before the next level: close it once it may be.
+            // The interstitial before the next level: picture it twice while it
+            // holds the game, then close it once it may be.
+            adClosedAt = t + wait + 0.3;
             std::ostringstream script;
-            script << t + wait + 0.3 << " down " << x << " " << y << "\n"
-                   << t + wait + 0.3 << " up " << x << " " << y << "\n";
+            script << t + 1.0 << " screenshot " << shot("ad-early.png") << "\n"
+                   << t + wait - 0.5 << " screenshot " << shot("ad-late.png") << "\n"
+                   << adClosedAt << " down " << x << " " << y << "\n"
+                   << adClosedAt << " up " << x << " " << y << "\n";
             play.write(script.str());
         }
-        if (clicked && std::sscanf(line.c_str(), "crownrun play: scene %d", &index) == 1 &&
-            index == 2)
+        if (clicked &&
+            std::sscanf(line.c_str(), "crownrun play: scene %d (%*[^)]) loaded at %lf", &index,
+                        &t) == 2 &&
+            index == 2) {
             level2 = true;
+            level2At = t;
+        }
         if (level2 && !quitSent) {
             play.write("0 screenshot " + shot("next.png") + "\n");
             play.write("0 quit\n");
@@ -235,6 +252,11 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
         << "countdown text in the centre";
 
     // After GO the runner has run forward, and the banner strip sits at the bottom.
+    EXPECT_EQ(soundSwitches, (std::vector<std::string>{"off", "on"}));
+    // The sound button in the upper-left corner shows the sound crossed out in red.
+    auto crossRed = [](Rgba p) { return p.r > 200 && p.g < 120 && p.b < 120; };
+    EXPECT_GT(countdown.share(0.0, 0.0, 0.06, 0.1, crossRed), 0.005) << "the muted sound button";
+
     ASSERT_TRUE(playerZ.contains(shot("countdown.png")) && playerZ.contains(shot("race.png")));
     EXPECT_GT(playerZ[shot("race.png")], playerZ[shot("countdown.png")] + 2.0f);
     PngImage race = PngImage::read(shot("race.png"));
@@ -251,6 +273,22 @@ TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
     EXPECT_GT(end.share(0.4, 0.52, 0.6, 0.62, buttonBlue), 0.5) << "the continue button";
     auto darkened = [](Rgba p) { return p.r < 90 && p.g < 100 && p.b < 130; };
     EXPECT_GT(end.share(0.26, 0.3, 0.32, 0.65, darkened), 0.8) << "the panel's backdrop";
+
+    // The ad holds the game: the player stands where the level ended while it is
+    // up, and the next level loads only once it has closed.
+    for (const char* name : {"ad-early.png", "ad-late.png"}) {
+        ASSERT_TRUE(playerZ.contains(shot(name))) << name << " was not taken:\n" << log;
+        EXPECT_EQ(playerZ[shot(name)], playerZ[shot("ad-early.png")]) << name;
+        PngImage ad = PngImage::read(shot(name));
+        ASSERT_FALSE(ad.empty());
+        EXPECT_GT(ad.share(0.0, 0.6, 1.0, 0.9,
+                           [](Rgba p) {
+                               return near(p, {28, 32, 48, 255}, 6);
+                           }),
+                  0.9)
+            << name << " shows the ad";
+    }
+    EXPECT_GE(level2At, adClosedAt);
 
     // The next level starts with its countdown again.
     PngImage next = PngImage::read(shot("next.png"));

@@ -1,0 +1,250 @@
+// The sounds a race asks for, and when, heard by a recording player: the real
+// level 2 played by the autopilot with a jump pressed on the way, on to the
+// next level through the continue panel and its interstitial.
+#include "game/sound/RaceSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ButtonClick.h"
+#include "app/GameSession.h"
+#include "engine/core/AppLoop.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/services/SoundPlayer.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/character/CharacterMotor.h"
+#include "game/obstacles/obstacleShooter.h"
+#include "game/race/managerScript.h"
+#include "game/sound/MutePreference.h"
+#include "game/sound/SoundNames.h"
+#include "support/TempAssets.h"
+
+namespace crown::test {
+namespace {
+
+using namespace crown::engine;
+namespace sounds = game::sounds;
+constexpr float kDt = 1.0f / 60.0f;
+
+app::SessionSettings quietSession(SoundPlayer* sound) {
+    app::SessionSettings settings;
+    settings.prefs = app::SessionSettings::Prefs::Fresh;
+    settings.seed = 2;
+    settings.logToStderr = false;
+    settings.ads.manualClock = true;
+    settings.ads.autoCloseSeconds = 1.0;
+    settings.sound = sound;
+    return settings;
+}
+
+std::vector<double> timesOf(const RecordingSoundPlayer& sound, std::string_view name,
+                            double from = 0.0, double to = 1e9) {
+    std::vector<double> times;
+    for (auto& r : sound.requests())
+        if (r.name == name && r.at >= from && r.at < to) times.push_back(r.at);
+    return times;
+}
+
+template <class T>
+T* findComponent(Runtime& runtime) {
+    for (SceneObject* o : runtime.objects())
+        if (T* c = o->get<T>()) return c;
+    return nullptr;
+}
+
+bool among(double t, const std::vector<double>& moments) {
+    for (double m : moments)
+        if (std::abs(t - m) < 1e-6) return true;
+    return false;
+}
+
+// What the race did, watched frame by frame beside the sounds.
+struct RaceWatch {
+    double jumpPressedAt = 6.0;
+    double clickAt = -1.0, winAt = -1.0, nextLevelAt = -1.0;
+    std::vector<double> leaderChanges, padEntries;
+    std::vector<float> shooterDelays;
+    double groundRun = 0.0;  // metres the player ran on the ground from 4 to 18 s
+};
+
+class RaceSoundsTest : public ::testing::Test {
+protected:
+    RaceSoundsTest() : session(quietSession(&sound)) {
+        sound.setClock([this] { return session.runtime().time().time(); });
+    }
+    RecordingSoundPlayer sound;
+    app::GameSession session;
+};
+
+TEST_F(RaceSoundsTest, AScriptedRaceAsksForEachSoundAtItsMoment) {
+    Runtime& runtime = session.runtime();
+    RaceWatch watch;
+    session.log().addSink([&](const LogRecord& line) {
+        if (line.text == " jump obstacle entered")
+            watch.padEntries.push_back(runtime.time().time());
+    });
+    std::string problem;
+    auto script = ScriptedInput::fromJson(nlohmann::json::parse(R"({"events":[
+        {"t": 6.0, "button": "Jump", "action": "down"},
+        {"t": 6.1, "button": "Jump", "action": "up"}]})"),
+                                          problem);
+    ASSERT_TRUE(script) << problem;
+    game::Autopilot pilot(runtime, game::Autopilot::Skill::Strong, &*script);
+    session.input().setBackend(&pilot);
+    AppLoop loop(runtime);
+    runtime.loadScene(2);
+
+    int leader = -1;
+    Vec3 last(0.0f);
+    while (runtime.time().time() < 60.0) {
+        loop.turn(kDt);
+        const double t = runtime.time().time();
+        if (runtime.activeBuildIndex() == 3) {
+            if (watch.nextLevelAt < 0.0) watch.nextLevelAt = t;
+            if (t > watch.nextLevelAt + 3.5) break;
+            continue;
+        }
+        if (auto* standings = findComponent<game::managerScript>(runtime)) {
+            if (leader >= 0 && standings->leader() != leader) watch.leaderChanges.push_back(t);
+            leader = standings->leader();
+        }
+        if (watch.shooterDelays.empty())
+            for (SceneObject* o : runtime.objects())
+                if (auto* shooter = o->get<game::obstacleShooter>())
+                    watch.shooterDelays.push_back(shooter->delay);
+        SceneObject* player = runtime.findWithTag("Player");
+        const Vec3 at = player->transform().position();
+        if (t > 4.0 && t < 18.0 && player->get<game::CharacterMotor>()->isGrounded())
+            watch.groundRun += glm::length(Vec2(at.x - last.x, at.z - last.z));
+        last = at;
+        SceneObject* panel = runtime.find("Canvas/PanelContinue");
+        if (panel->activeSelf() && watch.winAt < 0.0) watch.winAt = t;
+        if (watch.winAt > 0.0 && watch.clickAt < 0.0 && t >= watch.winAt + 0.5) {
+            ASSERT_EQ(app::clickButton(runtime, "Canvas/PanelContinue/Button"), "");
+            watch.clickAt = t;
+        }
+    }
+    session.input().setBackend(nullptr);
+    ASSERT_GT(watch.nextLevelAt, 0.0) << "the level was not won and left";
+
+    // The countdown: a beep at 3, 2 and 1 and GO, one second apart from the
+    // level's first frame, again in the next level once the interstitial closed.
+    for (double start : {double(kDt), watch.clickAt + kDt}) {
+        const auto beeps = timesOf(sound, sounds::kCountdown, start - 1e-6, start + 3.5);
+        const auto go = timesOf(sound, sounds::kGo, start - 1e-6, start + 3.5);
+        ASSERT_EQ(beeps.size(), 3u) << "from " << start;
+        ASSERT_EQ(go.size(), 1u) << "from " << start;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(beeps[i], start + i, 1e-3);
+        EXPECT_NEAR(go[0], start + 3.0, 1e-3);
+    }
+
+    // Footsteps only after GO, one per stride of ground run.
+    const auto steps = timesOf(sound, sounds::kFootstep, 0.0, watch.winAt);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_GE(steps.front(), 3.0);
+    const double counted = double(timesOf(sound, sounds::kFootstep, 4.0, 18.0).size());
+    EXPECT_NEAR(counted, watch.groundRun / 1.3, 0.1 * counted) << watch.groundRun << " m";
+
+    // The jump as the runner leaves the ground after the press.
+    const auto jumps = timesOf(sound, sounds::kJump);
+    ASSERT_EQ(jumps.size(), 1u);
+    EXPECT_GE(jumps[0], watch.jumpPressedAt);
+    EXPECT_LT(jumps[0], watch.jumpPressedAt + 0.1);
+
+    // Throws come on the throwers' own beat: a whole number of their delays
+    // after the level's first frame.
+    ASSERT_EQ(watch.shooterDelays.size(), 2u);
+    const auto throws = timesOf(sound, sounds::kThrow, 0.0, watch.clickAt);
+    ASSERT_GE(throws.size(), 4u);
+    for (double t : throws) {
+        bool onBeat = false;
+        for (float delay : watch.shooterDelays) {
+            const double beats = (t - kDt) / delay;
+            onBeat = onBeat || std::abs(beats - std::round(beats)) * delay < 0.03;
+        }
+        EXPECT_TRUE(onBeat) << "throw at " << t;
+    }
+
+    // A launch is a push pad throwing a ragdoll, heard in the frame it happens.
+    for (double t : timesOf(sound, sounds::kLaunch)) EXPECT_TRUE(among(t, watch.padEntries)) << t;
+    // The crown chimes when the lead changes hands, not more than once in 0.6 s.
+    const auto crowns = timesOf(sound, sounds::kCrown, 0.0, watch.clickAt);
+    for (double t : crowns) EXPECT_TRUE(among(t, watch.leaderChanges)) << t;
+    double chimed = -1e9;
+    for (double t : watch.leaderChanges) {
+        if (t >= watch.clickAt || t - chimed < 0.6) continue;
+        EXPECT_TRUE(among(t, crowns)) << "no chime for the change at " << t;
+        chimed = t;
+    }
+
+    // The win sting with the continue panel, the click with the button; no
+    // loss, and nothing while the interstitial holds the game.
+    EXPECT_EQ(timesOf(sound, sounds::kWin), std::vector<double>{watch.winAt});
+    EXPECT_EQ(timesOf(sound, sounds::kClick), std::vector<double>{watch.clickAt});
+    EXPECT_TRUE(timesOf(sound, sounds::kLose).empty());
+    // Game time stands still under the ad: whatever it asked for would carry the click's time.
+    for (auto& r : sound.requests()) {
+        if (r.at == watch.clickAt) {
+            EXPECT_EQ(r.name, sounds::kClick);
+        }
+    }
+}
+
+TEST_F(RaceSoundsTest, FallingIntoALosingZoneSoundsTheLoseStingWithTheRestartPanel) {
+    Runtime& runtime = session.runtime();
+    runtime.loadScene(1);
+    runtime.frame(kDt);
+    SceneObject* player = runtime.find("Player");
+    SceneObject* panel = runtime.find("Canvas/PanelRestart");
+    SceneObject* lost = runtime.find("LostZones/LostBelow");
+    ASSERT_TRUE(player && panel && lost);
+    player->get<RigidBody>()->setPosition(lost->transform().position() + Vec3(0, 0.5f, 0));
+    for (int f = 0; f < 180 && !panel->activeSelf(); ++f) runtime.frame(kDt);
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_EQ(timesOf(sound, sounds::kLose), std::vector<double>{runtime.time().time()});
+    EXPECT_TRUE(timesOf(sound, sounds::kWin).empty());
+}
+
+// The mute choice has its own key: any stored value but 0 mutes, and neither
+// reading nor writing it touches the progress or where the start scene routes.
+TEST(MutePreference, IsItsOwnKeyBesideTheProgress) {
+    struct Case {
+        const char* stored;
+        bool muted;
+    };
+    for (Case c : {Case{"", false}, Case{R"(, "soundMuted": 0)", false},
+                   Case{R"(, "soundMuted": 1)", true}, Case{R"(, "soundMuted": -7)", true}}) {
+        SCOPED_TRACE(c.stored);
+        TempAssets scratch;
+        const auto file = scratch.dir() / "prefs.json";
+        std::ofstream(file) << R"({"levelReached": 3)" << c.stored << "}";
+        RecordingSoundPlayer sound;
+        app::SessionSettings settings = quietSession(&sound);
+        settings.prefs = app::SessionSettings::Prefs::File;
+        settings.prefsFile = file;
+        app::GameSession session(settings);
+        session.restoreMute();
+        EXPECT_EQ(sound.muted(), c.muted);
+        session.runtime().loadScene(0);
+        for (int f = 0; f < 3; ++f) session.runtime().frame(kDt);
+        EXPECT_EQ(session.runtime().activeBuildIndex(), 4);
+
+        session.setMuted(!c.muted);
+        EXPECT_EQ(sound.muted(), !c.muted);
+        auto stored = nlohmann::json::parse(std::ifstream(file));
+        EXPECT_EQ(stored["levelReached"], 3);
+        EXPECT_EQ(stored[game::kSoundMutedKey], c.muted ? 0 : 1);
+    }
+}
+
+}  // namespace
+}  // namespace crown::test
