@@ -21,7 +21,7 @@ TEST(FrameTimes, TheAutopilotWinsEveryLevelAtEachFrameTime) {
     GTEST_SKIP() << "five whole games are too slow under the sanitizers; the dev suite runs them";
 #endif
     TempAssets scratch;
-    const std::vector<std::string> frameTimes{"0.05", "0.1", "0.2", "0.25"};
+    const std::vector<std::string> frameTimes{"0.05", "0.1", "0.2", "0.25", "0.3333333"};
     std::vector<std::FILE*> games;
     for (const std::string& dt : frameTimes) {
         const std::string command = std::string(CROWNRUN_EXE) +

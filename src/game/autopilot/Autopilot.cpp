@@ -22,6 +22,11 @@ constexpr float kDragPixels = 120.0f;
 constexpr float kReachAhead = 0.75f;
 // How far to the side of a push pad the route passes.
 constexpr float kPadClearance = 1.4f;
+// The finger aims at the route this far ahead of the runner, not at the next
+// point itself: aiming at a point the runner is about to reach turns the drag
+// sharply for the last metre's offset, and at long frames that turn is held a
+// whole frame and lands a frame late, so the runner overshoots to the side.
+constexpr float kAimAhead = 5.0f;
 
 struct Box {
     Vec3 center;
@@ -86,7 +91,22 @@ void Autopilot::planRoute(const engine::SceneObject& player) {
         }
     }
     route_ = std::move(points);
+    origin_ = start;
     next_ = 0;
+}
+
+Vec3 Autopilot::aimFrom(const Vec3& at) const {
+    // The route's points rise in z, so the route is a line x(z) from the origin on.
+    const float z = at.z + kAimAhead;
+    Vec3 before = origin_;
+    for (const Vec3& p : route_) {
+        if (p.z >= z) {
+            const float t = (z - before.z) / std::max(p.z - before.z, 0.001f);
+            return glm::mix(before, p, std::clamp(t, 0.0f, 1.0f));
+        }
+        before = p;
+    }
+    return Vec3(before.x, before.y, z);  // past the last point: straight on
 }
 
 Vec2 Autopilot::steeringFor(const engine::SceneObject& player, double time) {
@@ -94,7 +114,7 @@ Vec2 Autopilot::steeringFor(const engine::SceneObject& player, double time) {
     while (next_ < route_.size() && at.z >= route_[next_].z - kReachAhead) ++next_;
     if (next_ >= route_.size()) return Vec2(0.0f);
 
-    Vec3 target = route_[next_];
+    Vec3 target = aimFrom(at);
     if (skill_ == Skill::Weak) target.x += 0.8f * static_cast<float>(std::sin(time * 1.7));
     Vec3 d = target - at;
     d.y = 0.0f;
@@ -152,9 +172,11 @@ void Autopilot::poll(engine::InputFrame& frame, double time) {
         frame.touches.push_back({0, engine::TouchPhase::Began, fingerAt_});
         return;
     }
-    Vec2 to = centre + steer * kDragPixels;
+    // The finger moves once the aim is half a pixel from where it last moved to;
+    // a slow turn of the aim adds up until it does.
+    const Vec2 to = centre + steer * kDragPixels;
     const bool moved = glm::length(to - fingerAt_) > 0.5f;
-    fingerAt_ = to;
+    if (moved) fingerAt_ = to;
     frame.touches.push_back(
         {0, moved ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerAt_});
 }

@@ -34,6 +34,7 @@ public:
 
 private:
     void planRoute(const engine::SceneObject& player);
+    engine::Vec3 aimFrom(const engine::Vec3& at) const;
     engine::Vec2 steeringFor(const engine::SceneObject& player, double time);
 
     engine::Runtime& runtime_;
@@ -42,6 +43,7 @@ private:
 
     std::uint64_t playerId_ = 0;  // the runner the route was planned for
     std::vector<engine::Vec3> route_;
+    engine::Vec3 origin_{0.0f};  // where the runner stood when the route was planned
     size_t next_ = 0;
     bool touching_ = false;
     bool liftNext_ = false;  // end the touch before beginning a new one
