@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "engine/assets/AssetError.h"
+#include "engine/schema/AssetError.h"
 
 namespace crown::render {
 

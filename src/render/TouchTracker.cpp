@@ -26,10 +26,10 @@ bool TouchTracker::isDown(std::int64_t pointer) const {
     });
 }
 
-// The mouse is always finger 0; touch-screen fingers take the lowest free id above it.
+// Every pointer takes the lowest free id, so the mouse alone is finger 0, as is
+// the first finger on a touch screen, and a second finger is finger 1.
 int TouchTracker::freeFingerId(std::int64_t pointer) const {
-    if (pointer == kMouse) return 0;
-    for (int id = 1;; ++id)
+    for (int id = 0;; ++id)
         if (std::none_of(tracked_.begin(), tracked_.end(), [&](const Tracked& t) {
                 return t.fingerId == id && t.pointer != pointer;
             }))

@@ -42,6 +42,7 @@ const std::map<std::string, Folders>& allowedArrows() {
         r["game"] = engine;
         r["render"] = engine;
         r["app"] = join({engine, {"game", "render"}});
+        r["web"] = join({engine, {"game", "render", "app"}});  // the browser build's entry point
         return r;
     }();
     return rules;

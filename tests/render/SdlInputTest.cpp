@@ -116,21 +116,29 @@ TEST(SdlInput, LeavingTheWindowCancelsTheDrag) {
     }
 }
 
-TEST(SdlInput, FingersFollowTheMouseInOrderOfTouching) {
+TEST(SdlInput, EachPointerTakesTheLowestFreeFingerIdAndKeepsItWhileDown) {
     Input in;
     in.drawable = {1600.0f, 1200.0f};  // a high-density screen: two pixels per unit
     in.send(finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f));
-    in.send(mouse(SDL_MOUSEBUTTONDOWN, 400, 300));
+    in.send(finger(SDL_FINGERDOWN, 78, 0.75f, 0.75f));
     InputFrame f = in.frame();
     ASSERT_EQ(f.touches.size(), 2u);
-    EXPECT_EQ(f.touches[0].fingerId, 1);
+    EXPECT_EQ(f.touches[0].fingerId, 0);  // the first finger, as on a phone
     EXPECT_EQ(f.touches[0].position, Vec2(400, 900));
-    EXPECT_EQ(f.touches[1].fingerId, 0);
-    EXPECT_EQ(f.touches[1].position, Vec2(800, 600));
+    EXPECT_EQ(f.touches[1].fingerId, 1);  // the second finger
     in.send(finger(SDL_FINGERUP, 77, 0.25f, 0.25f));
     f = in.frame();
     EXPECT_EQ(f.touches[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(f.touches[1].fingerId, 1);  // kept while it stays down
     EXPECT_EQ(f.touches[1].phase, TouchPhase::Stationary);
+    in.send(mouse(SDL_MOUSEBUTTONDOWN, 400, 300));
+    f = in.frame();
+    ASSERT_EQ(f.touches.size(), 2u);
+    EXPECT_EQ(f.touches[0].fingerId, 1);
+    EXPECT_EQ(f.touches[1].fingerId, 0);  // the mouse takes the id the first finger freed
+    EXPECT_EQ(f.touches[1].position, Vec2(800, 600));
+    in.send(finger(SDL_FINGERUP, 78, 0.75f, 0.75f));
+    f = in.frame();
     f = in.frame();
     ASSERT_EQ(f.touches.size(), 1u);
     EXPECT_EQ(f.touches[0].fingerId, 0);

@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasBox, countdownShown, launch, openPage, phone, raceStarted, screenshot, serve, state, tap,
-  touch, waitForState,
+  canvasBox, closeShownAd, countdownShown, launch, openPage, phone, raceStarted, screenshot, serve,
+  state, tap, touch, waitForState,
 } from './harness.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -137,6 +137,7 @@ describe('a whole level', () => {
       const next = won.buttons.find((b) => b.label === 'Continue');
       const box = await canvasBox(page);
       await tap(page, box.x + next.x, box.y + next.y);
+      await closeShownAd(page, box);
       await waitForState(page, (s) => s.scene === 2, { what: 'level 2 after Continue' });
 
       // A closed tab loses nothing: a new one starts where the player got to.

@@ -99,6 +99,20 @@ export async function tap(page, x, y) {
   await touch(page, 'touchEnd', []);
 }
 
+// A fullscreen ad holds the game until it is closed, as on a phone: waits for
+// the game's line announcing it, for its close button to appear, then taps it.
+export async function closeShownAd(page, box, { timeout = 30000 } = {}) {
+  const shown = /ad \S+ shown at [\d.]+ s; close at (\d+) (\d+) after ([\d.]+) s/;
+  const end = Date.now() + timeout;
+  let match = null;
+  while (!(match = page.log.map((l) => l.match(shown)).find(Boolean)) && Date.now() < end)
+    await new Promise((r) => setTimeout(r, 100));
+  if (!match) throw new Error(`no fullscreen ad within ${timeout} ms\nconsole:\n${page.log.slice(-20).join('\n')}`);
+  const [, x, y, after] = match;
+  await new Promise((r) => setTimeout(r, Number(after) * 1000 + 1000));
+  await tap(page, box.x + Number(x), box.y + Number(y));
+}
+
 // Where the canvas lies on the page, in CSS pixels.
 export const canvasBox = (page) => page.evaluate(() => {
   const r = document.getElementById('canvas').getBoundingClientRect();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetError.h"
+#include "engine/schema/AssetError.h"
 #include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {

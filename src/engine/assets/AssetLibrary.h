@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/animation/ControllerLibrary.h"
-#include "engine/assets/AssetError.h"
 #include "engine/assets/JsonPrefab.h"
 #include "engine/core/SceneSource.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/schema/AssetError.h"
 
 namespace crown::engine {
 

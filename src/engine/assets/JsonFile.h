@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/assets/AssetError.h"
+#include "engine/schema/AssetError.h"
 #include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/AssetError.h"
 #include "engine/core/Prefab.h"
+#include "engine/schema/AssetError.h"
 #include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {

@@ -5,7 +5,7 @@
 #include <map>
 #include <span>
 
-#include "engine/assets/AssetError.h"
+#include "engine/schema/AssetError.h"
 
 namespace crown::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/assets/AssetError.h"
+#include "engine/schema/AssetError.h"
 
 namespace crown::engine {
 
