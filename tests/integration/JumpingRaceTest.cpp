@@ -81,9 +81,16 @@ TEST(JumpingRace, TheAutopilotWinsEveryLevelAndNoComputerRunnerIsStranded) {
         EXPECT_EQ(next, pressAt.size());
         EXPECT_TRUE(won());
         EXPECT_FALSE(lost);
-        // A computer runner left standing where it landed would not move.
+        // A computer runner left standing where it landed would not move. One a
+        // sweeper knocked off a bridge is out of the race: it lies on the floor
+        // under the course and does not fall on.
         for (auto& [name, before] : trail) {
             const Vec3 now = runtime.find(name)->get<engine::RigidBody>()->position();
+            if (now.y < -1.0f) {
+                EXPECT_GT(now.y, -18.0f) << name << " fell through the floor";
+                EXPECT_NEAR(now.y, before.front().y, 0.01f) << name << " is still falling";
+                continue;
+            }
             EXPECT_GT(glm::length(Vec3(now.x - before.front().x, 0.0f, now.z - before.front().z)),
                       2.0f)
                 << name << " moved too little in the last two seconds";

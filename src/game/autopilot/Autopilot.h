@@ -1,6 +1,6 @@
 #pragma once
 // A bot that plays the player's runner the way a finger does: it touches the
-// screen, drags toward the next point of its route and lifts the finger at the
+// screen, drags toward its route a few metres ahead and lifts the finger at the
 // end. It sees what a player sees — the course's checkpoints, speed zones,
 // push pads and finish — and never the computer runners' targets.
 #include <cstdint>

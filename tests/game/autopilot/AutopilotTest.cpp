@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/Collider.h"
 #include "support/TestWorld.h"
 
@@ -73,6 +75,38 @@ TEST_F(AutopilotOnACourse, LiftsTheFingerOnceThePlayerIsPastTheFinish) {
     InputFrame idle;
     pilot.poll(idle, 0.06);
     EXPECT_TRUE(idle.touches.empty());
+}
+
+// Half a metre before C1 and a metre to its side, the drag follows the route
+// a few metres on instead of turning hard for C1 itself.
+TEST_F(AutopilotOnACourse, NearAPointAimsAlongTheRouteAhead) {
+    Autopilot pilot(world.runtime, Autopilot::Skill::Strong);
+    player.transform().setPosition(Vec3(0, 0, 14));
+    InputFrame down, drag;
+    pilot.poll(down, 0.0);
+    pilot.poll(drag, 0.02);
+    ASSERT_EQ(drag.touches.size(), 1u);
+    const Vec2 d = drag.touches[0].position - down.touches[0].position;
+    EXPECT_LT(d.x, 0.0f);
+    EXPECT_LT(std::abs(d.x), 0.2f * d.y);  // under 12 degrees; aiming at C1 is 45
+}
+
+// The runner drifts sideways by a few millimetres a poll, each turning the aim
+// by less than the finger's half-pixel step: the turns add up to a move.
+TEST_F(AutopilotOnACourse, ASlowTurnOfTheAimStillMovesTheFinger) {
+    Autopilot pilot(world.runtime, Autopilot::Skill::Strong);
+    InputFrame frame;
+    pilot.poll(frame, 0.0);
+    pilot.poll(frame, 0.02);
+    int moves = 0;
+    for (int i = 1; i <= 100; ++i) {
+        player.transform().setPosition(Vec3(0.005f * i, 0, 2));
+        InputFrame f;
+        pilot.poll(f, 0.02 * (i + 1));
+        ASSERT_EQ(f.touches.size(), 1u);
+        moves += f.touches[0].phase == TouchPhase::Moved;
+    }
+    EXPECT_GT(moves, 0);
 }
 
 }  // namespace
