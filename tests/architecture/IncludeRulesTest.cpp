@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -83,8 +84,33 @@ struct Include {
     bool system;  // <...> rather than "..."
 };
 
+// The target of an include directive on this line, with whether it is a
+// <system> include; nothing for any other line.
+struct Directive {
+    std::string target;
+    bool system;
+};
+std::optional<Directive> includeOn(std::string_view line) {
+    auto skipSpace = [&] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+    };
+    skipSpace();
+    if (!line.starts_with('#')) return std::nullopt;
+    line.remove_prefix(1);
+    skipSpace();
+    if (!line.starts_with("include")) return std::nullopt;
+    line.remove_prefix(7);
+    skipSpace();
+    if (line.empty() || (line.front() != '<' && line.front() != '"')) return std::nullopt;
+    const bool system = line.front() == '<';
+    line.remove_prefix(1);
+    const auto end = line.find(system ? '>' : '"');
+    if (end == std::string_view::npos || end == 0) return std::nullopt;
+    return Directive{std::string(line.substr(0, end)), system};
+}
+
 std::vector<Include> readIncludes(const fs::path& src) {
-    static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> all;
     for (auto& entry : fs::recursive_directory_iterator(src)) {
         const auto ext = entry.path().extension();
@@ -94,10 +120,9 @@ std::vector<Include> readIncludes(const fs::path& src) {
         int line = 0;
         while (std::getline(in, text)) {
             ++line;
-            std::smatch m;
-            if (std::regex_search(text, m, directive))
+            if (auto d = includeOn(text))
                 all.push_back(
-                    {fs::relative(entry.path(), src).generic_string(), line, m[2], m[1] == "<"});
+                    {fs::relative(entry.path(), src).generic_string(), line, d->target, d->system});
         }
     }
     return all;
