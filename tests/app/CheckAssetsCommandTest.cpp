@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Commands.h"
+#include "engine/schema/Registry.h"
 #include "support/TempAssets.h"
 
 namespace crown::test {
@@ -54,6 +55,41 @@ TEST(CheckAssets, LayerNamesComeFromTheDirectorysPhysicsSettings) {
     EXPECT_EQ(checkAssets({assets.dir().string()}), 1);  // no physics.json: no "Lava"
     assets.write("physics.json", R"({"layers": {"0": "Default", "14": "Lava"}})");
     EXPECT_EQ(checkAssets({assets.dir().string()}), 0);
+}
+
+TEST(CheckAssets, DescribesTheSettingsOfAType) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(checkAssets({"--describe", "PuppetController"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "PuppetController\n"
+              "  setting       kind       default  checks\n"
+              "  target        reference  null\n"
+              "  pinWeight     number     1        from 0 to 1\n"
+              "  muscleWeight  number     1        from 0 to 1\n"
+              "  mass          number     60       above 0\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(checkAssets({"--describe", "TextElement"}), 0);
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_NE(text.find("  alignment  name     \"center\""), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("one of left, center or right\n")) << text;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(checkAssets({"--describe", "Nope"}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no component type \"Nope\""),
+              std::string::npos);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(checkAssets({"--describe"}), 2);
+    EXPECT_EQ(checkAssets({CROWN_ASSET_DIR, "--describe", "RigidBody"}), 2);
+    testing::internal::GetCapturedStderr();
+}
+
+// Defaults come from a fresh component of each type, made outside any scene.
+TEST(CheckAssets, DescribesEveryRegisteredType) {
+    for (const engine::TypeInfo* type : engine::Registry::global().all()) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(checkAssets({"--describe", type->name}), 0);
+        EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with(type->name + "\n"));
+    }
 }
 
 }  // namespace

@@ -52,12 +52,6 @@ Animator::~Animator() = default;
 
 void Animator::awake() {
     if (auto* system = runtime().system<AnimationSystem>()) system->add(*this);
-    if (!std::isfinite(speed_) || speed_ < 0.0f) {
-        // A scene's bad speed is refused like any other, with a warning, leaving 1.
-        const float given = speed_;
-        speed_ = 1.0f;
-        setSpeed(given);
-    }
     if (!asset_) setController(controller_);
 }
 
@@ -296,7 +290,7 @@ void Animator::samplePose() {
 void describe(Schema<Animator>& s) {
     s.setting("controller", &Animator::controller_);
     s.setting("applyRootMotion", &Animator::applyRootMotion_);
-    s.setting("speed", &Animator::speed_);
+    s.setting("speed", &Animator::speed_).atLeast(0);
     s.state("state", [](const Animator& a) { return a.currentState(0).name; });
     s.state("normalizedTime", [](const Animator& a) { return a.currentState(0).normalizedTime; });
     s.state("upperState", [](const Animator& a) { return a.currentState(1).name; });

@@ -129,23 +129,23 @@ template <class T>
 void describeCollider(Schema<T>& s) {
     s.setting("isTrigger", static_cast<bool T::*>(&Collider::trigger_));
     s.setting("center", static_cast<Vec3 T::*>(&Collider::center_));
-    s.setting("friction", static_cast<float T::*>(&Collider::friction_));
+    s.setting("friction", static_cast<float T::*>(&Collider::friction_)).atLeast(0);
 }
 
 void describe(Schema<CapsuleCollider>& s) {
     describeCollider(s);
-    s.setting("height", &CapsuleCollider::height_);
-    s.setting("radius", &CapsuleCollider::radius_);
+    s.setting("height", &CapsuleCollider::height_).above(0);
+    s.setting("radius", &CapsuleCollider::radius_).above(0);
 }
 
 void describe(Schema<BoxCollider>& s) {
     describeCollider(s);
-    s.setting("size", &BoxCollider::size_);
+    s.setting("size", &BoxCollider::size_).above(0);
 }
 
 void describe(Schema<SphereCollider>& s) {
     describeCollider(s);
-    s.setting("radius", &SphereCollider::radius_);
+    s.setting("radius", &SphereCollider::radius_).above(0);
 }
 
 void describe(Schema<MeshCollider>& s) {

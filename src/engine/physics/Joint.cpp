@@ -162,8 +162,8 @@ void describe(Schema<Joint>& s) {
     s.setting("anchor", &Joint::anchor_);
     s.setting("lowAngularLimit", &Joint::lowAngularLimit_);
     s.setting("highAngularLimit", &Joint::highAngularLimit_);
-    s.setting("spring", &Joint::spring_);
-    s.setting("damper", &Joint::damper_);
+    s.setting("spring", &Joint::spring_).atLeast(0);
+    s.setting("damper", &Joint::damper_).atLeast(0);
     s.setting("targetRotation", &Joint::targetRotation_);
     s.state("connected", [](const Joint& j) { return j.connected(); });
 }

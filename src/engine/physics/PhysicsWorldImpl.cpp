@@ -281,17 +281,11 @@ void PhysicsWorld::Impl::rebuildShape(Collider::Slot& s) {
     }
 }
 
-float PhysicsWorld::Impl::frictionOf(const Collider& c) const {
-    if (std::isfinite(c.friction()) && c.friction() >= 0.0f) return c.friction();
-    warn(c, "a friction below 0 or not finite is refused; it has the default 0.5");
-    return 0.5f;
-}
-
 void PhysicsWorld::Impl::applyFriction(Collider::Slot& s) {
     if (s.object) {
-        s.object->setFriction(frictionOf(*s.collider));
+        s.object->setFriction(s.collider->friction());
     } else if (s.owner && !s.owner->parts.empty() && s.owner->parts[0] == &s) {
-        s.owner->object->setFriction(frictionOf(*s.collider));
+        s.owner->object->setFriction(s.collider->friction());
     }
 }
 
@@ -322,7 +316,7 @@ void PhysicsWorld::Impl::refreshOwnObject(Collider::Slot& s) {
         flags =
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     o.setCollisionFlags(flags);
-    o.setFriction(frictionOf(c));
+    o.setFriction(c.friction());
     s.layer = c.object().layer();
     o.setUserIndex(s.layer);
     o.setUserIndex2((s.owner ? kMovesWithBody : 0) |
@@ -370,7 +364,7 @@ void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
         shape = b.compound.get();
     }
     b.object->setCollisionShape(shape);
-    b.object->setFriction(parts.empty() ? 0.5f : frictionOf(*parts[0]->collider));
+    b.object->setFriction(parts.empty() ? 0.5f : parts[0]->collider->friction());
     updateMass(b);
     placeBody(b, true);
     if (wasInWorld) setBodyInWorld(b, true);

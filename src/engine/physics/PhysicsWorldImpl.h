@@ -133,8 +133,6 @@ struct PhysicsWorld::Impl {
     void rebuildShape(Collider::Slot& slot);
     // Hands the collider's friction to the Bullet object it is part of.
     void applyFriction(Collider::Slot& slot);
-    // The collider's friction, or Bullet's default (with a warning) when a scene set a bad one.
-    float frictionOf(const Collider& collider) const;
     void refreshOwnObject(Collider::Slot& slot);
     void rebuildBody(RigidBody::Slot& slot);
     void updateMass(RigidBody::Slot& slot);

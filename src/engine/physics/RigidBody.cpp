@@ -18,14 +18,9 @@ RigidBody::~RigidBody() {
 
 void RigidBody::awake() {
     world_ = runtime().system<PhysicsWorld>();
-    if (!world_) return;
-    if (!std::isfinite(mass_) || mass_ <= 0.0f) {
-        world_->impl().warn(*this, "mass " + std::to_string(mass_) + " is refused; using 1");
-        mass_ = 1.0f;
-    }
-    if (!std::isfinite(drag_) || drag_ < 0.0f) drag_ = 0.0f;
-    if (!std::isfinite(angularDrag_) || angularDrag_ < 0.0f) angularDrag_ = 0.05f;
-    world_->impl().addBody(*this);
+    // Scenes reach mass and drag through their checked settings, code through
+    // the setters that refuse bad values: both are good here.
+    if (world_) world_->impl().addBody(*this);
 }
 
 void RigidBody::onDestroy() {
@@ -155,9 +150,9 @@ void RigidBody::addForce(Vec3 force, ForceMode mode) {
 }
 
 void describe(Schema<RigidBody>& s) {
-    s.setting("mass", &RigidBody::mass_);
-    s.setting("drag", &RigidBody::drag_);
-    s.setting("angularDrag", &RigidBody::angularDrag_);
+    s.setting("mass", &RigidBody::mass_).above(0);
+    s.setting("drag", &RigidBody::drag_).atLeast(0);
+    s.setting("angularDrag", &RigidBody::angularDrag_).atLeast(0);
     s.setting("useGravity", &RigidBody::useGravity_);
     s.setting("isKinematic", &RigidBody::kinematic_);
     s.setting("lockRotationX", &RigidBody::lockRotationX_);

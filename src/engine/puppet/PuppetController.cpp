@@ -129,15 +129,12 @@ PuppetController::Placement PuppetController::targetPlacement(Bone bone) const {
 
 void PuppetController::awake() {
     awake_ = true;
-    pinWeight_ = std::clamp(pinWeight_, 0.0f, 1.0f);
-    muscleWeight_ = std::clamp(muscleWeight_, 0.0f, 1.0f);
     if (target_) build();
 }
 
 void PuppetController::build() {
     SceneObject* t = target_.get();
     if (!t || !muscles_.empty()) return;
-    if (!(totalMass_ > 0.0f) || !std::isfinite(totalMass_)) totalMass_ = 60.0f;
     // Built standing straight where the target stands; the muscles pull it
     // into the animated pose from there, and the joint limits are centred on it.
     const HumanoidPose rest = HumanoidPose::rest();
@@ -268,9 +265,9 @@ void PuppetController::pin(float dt) {
 
 void describe(Schema<PuppetController>& s) {
     s.setting("target", &PuppetController::target_);
-    s.setting("pinWeight", &PuppetController::pinWeight_);
-    s.setting("muscleWeight", &PuppetController::muscleWeight_);
-    s.setting("mass", &PuppetController::totalMass_);
+    s.setting("pinWeight", &PuppetController::pinWeight_).range(0, 1);
+    s.setting("muscleWeight", &PuppetController::muscleWeight_).range(0, 1);
+    s.setting("mass", &PuppetController::totalMass_).above(0);
     s.state("muscleCount", [](const PuppetController& p) { return int(p.muscles().size()); });
 }
 

@@ -11,6 +11,17 @@ const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     return nullptr;
 }
 
+std::string FieldInfo::checkNumbers(std::span<const double> numbers, const Json& written) const {
+    for (size_t i = 0; i < numbers.size(); ++i)
+        for (const FieldCheck& check : checks) {
+            if (check.holds(numbers[i])) continue;
+            const bool one = !written.is_array();
+            return (one ? "" : "item " + std::to_string(i) + ": ") + "expected a number " +
+                   check.text + ", got " + (one ? written : written[i]).dump();
+        }
+    return {};
+}
+
 Registry& Registry::global() {
     static Registry registry;
     return registry;

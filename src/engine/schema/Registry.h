@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -20,13 +21,30 @@ class Component;
 class SceneObject;
 class ResolveContext;
 
+// A bound that every number of a setting keeps: a scene that breaks it is
+// refused where it writes the value.
+struct FieldCheck {
+    std::string text;  // "above 0", "at least 0", "from 0 to 1"
+    std::function<bool(double)> holds;
+};
+
 struct FieldInfo {
     std::string name;
     std::string kind;      // "number", "bool", "string", "vector3", "reference", ...
     bool settable = true;  // false: readable state only
     std::function<Json(const Component&)> read;
-    // Writes a value from a scene; returns an error message, or empty.
+    // Writes a value from a scene; returns an error message, or empty. A
+    // value that breaks a check is refused and leaves the field as it was.
     std::function<std::string(Component&, const Json&, ResolveContext&)> write;
+    // Settings only: the value of a new component, the bounds of its numbers
+    // and, for an enum, the names in the order of its values.
+    std::function<Json()> defaultValue;
+    std::vector<FieldCheck> checks;
+    std::vector<std::string> names;
+
+    // The message for the first of `numbers` (a setting's numbers, in the
+    // order of `written`, the JSON they were read from) that breaks a check.
+    std::string checkNumbers(std::span<const double> numbers, const Json& written) const;
 };
 
 // The runtime's record of the type, plus the fields scenes write and the

@@ -99,7 +99,8 @@ void CharacterMotor::describeMotor(engine::Schema<T>& s) {
     s.template setting<float>("m_GravityMultiplier", &CharacterMotor::m_GravityMultiplier);
     s.template setting<float>("m_RunCycleLegOffset", &CharacterMotor::m_RunCycleLegOffset);
     s.template setting<float>("m_MoveSpeedMultiplier", &CharacterMotor::m_MoveSpeedMultiplier);
-    s.template setting<float>("m_AnimSpeedMultiplier", &CharacterMotor::m_AnimSpeedMultiplier);
+    s.template setting<float>("m_AnimSpeedMultiplier", &CharacterMotor::m_AnimSpeedMultiplier)
+        .atLeast(0);
     s.template setting<float>("m_GroundCheckDistance", &CharacterMotor::m_GroundCheckDistance);
     s.state("m_IsGrounded", [](const T& c) { return c.isGrounded(); });
     s.state("m_TurnAmount", [](const T& c) { return c.turnAmount(); });

@@ -10,7 +10,8 @@ namespace crown::game {
 using namespace crown::engine;
 
 void DestroyAfter::start() {
-    // Also refuses NaN; the object is then kept rather than removed at once.
+    // A scene's lifetime is checked where it is written; this refuses one set
+    // by code (NaN too), keeping the object rather than removing it at once.
     if (!(lifetime > 0.0f)) {
         Platform(*this).warning("DestroyAfter on \"" + object().name() +
                                     "\" needs a lifetime above 0 seconds (has " +
@@ -27,7 +28,7 @@ Routine DestroyAfter::removeLater(float seconds) {
 }
 
 void describe(Schema<DestroyAfter>& s) {
-    s.setting("lifetime", &DestroyAfter::lifetime);
+    s.setting("lifetime", &DestroyAfter::lifetime).above(0);
 }
 
 CROWN_COMPONENT(DestroyAfter);

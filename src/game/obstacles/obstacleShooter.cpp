@@ -18,8 +18,9 @@ void obstacleShooter::start() {
         platform.warning(who + " has no ball to throw; it throws nothing", &object());
         return;
     }
-    // Also refuses NaN. A delay the runtime would refuse as a rate is refused
-    // here, with the thrower's own words.
+    // A scene's delay is checked where it is written; this refuses one set by
+    // code (NaN too) that the runtime would refuse as a rate, in the thrower's
+    // own words.
     if (!(delay > kMinRepeatRate)) {
         char text[96];
         std::snprintf(text, sizeof text,
@@ -49,8 +50,8 @@ void describe(Schema<obstacleShooter>& s) {
     s.setting("ball", &obstacleShooter::ball);
     s.setting("spawnOffset", &obstacleShooter::spawnOffset);
     s.setting("force", &obstacleShooter::force);
-    s.setting("mass", &obstacleShooter::mass);
-    s.setting("delay", &obstacleShooter::delay);
+    s.setting("mass", &obstacleShooter::mass).above(0);
+    s.setting("delay", &obstacleShooter::delay).above(Component::kMinRepeatRate);
     s.operation("throwObject", &obstacleShooter::throwObject);
 }
 

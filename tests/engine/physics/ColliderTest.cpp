@@ -111,29 +111,32 @@ void setField(Component& c, const char* name, const Json& value) {
     ASSERT_EQ(field->write(c, value, ctx), "") << name;
 }
 
-TEST(ColliderTest, SceneSettingsAreCheckedWhenTheComponentsWake) {
+// A bad size or mass in a scene is refused where it is written (see
+// SettingChecksTest); a scale can still flatten a shape, which warns on waking.
+TEST(ColliderTest, SceneSettingsTakeEffectWhenTheComponentsWake) {
     PhysicsScene scene;
     const int before = scene.warnings();
     {
         Runtime::Batch batch(scene.runtime);
         SceneObject& flat = scene.create("flat", Vec3(0.0f, 0.0f, 0.0f));
-        setField(flat.add<BoxCollider>(), "size", Json::array({2.0, 0.0, 2.0}));
+        flat.transform().setLocalScale(Vec3(1.0f, 0.0f, 1.0f));
+        setField(flat.add<BoxCollider>(), "size", Json::array({2.0, 1.0, 2.0}));
         SceneObject& good = scene.create("good", Vec3(5.0f, 0.0f, 0.0f));
         auto& box = good.add<BoxCollider>();
         setField(box, "size", Json::array({2.0, 1.0, 2.0}));
         setField(box, "isTrigger", false);
         auto& body = good.add<RigidBody>();
-        setField(body, "mass", -2.0);
+        setField(body, "mass", 2.0);
         setField(body, "isKinematic", true);
         setField(body, "lockRotationY", true);
     }
-    EXPECT_EQ(scene.warnings() - before, 2);  // the flat box and the negative mass
+    EXPECT_EQ(scene.warnings() - before, 1);  // the flat box
     EXPECT_FALSE(scene.physics().raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f));
     auto hit = scene.physics().raycast(Vec3(5, 5, 0), Vec3(0, -1, 0), 10.0f);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
     RigidBody& body = *scene.runtime.find("good")->get<RigidBody>();
-    EXPECT_EQ(body.mass(), 1.0f);
+    EXPECT_EQ(body.mass(), 2.0f);
     EXPECT_TRUE(body.isKinematic());
     EXPECT_TRUE(body.rotationLocked(1));
     scene.steps(10);
