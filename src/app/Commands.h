@@ -3,6 +3,8 @@
 
 namespace crown::app {
 
+struct SimOptions;
+
 inline constexpr const char* kUsage =
     "usage: crownrun <command> [options]\n"
     "\n"
@@ -15,6 +17,8 @@ inline constexpr const char* kUsage =
 
 int runPlay(int argc, char** argv);
 int runSim(int argc, char** argv);
+// The run of `sim` that the options ask for; the exit code (docs/sim.md).
+int runSim(const SimOptions& options);
 int runCheckAssets(int argc, char** argv);
 
 }  // namespace crown::app
