@@ -52,7 +52,7 @@ OptionParser table(PlayOptions& o) {
                    return {};
                });
     addFrameTime(parser, "--fixed-dt",
-                 "step every frame by this time instead of the display's (at most 1/3)", o.fixedDt);
+                 "step each frame by this time, not the display's (at most 1/3)", o.fixedDt);
     parser.flag("--help", "show this help", o.help);
     return parser;
 }
