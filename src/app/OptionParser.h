@@ -1,7 +1,8 @@
 #pragma once
 // The command line of a crownrun command as a table of options, each bound to
-// the field it fills. The parser and the option lines of --help are both made
-// from the table, so a new option is one new row.
+// the field it fills (so a table lives no longer than its fields). The parser
+// and the option lines of --help are both made from the table, so a new option
+// is one new row.
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -19,7 +20,7 @@ std::optional<Int> wholeNumber(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
-// A finite decimal (or hexadecimal) number that is the whole string.
+// A finite number as strtod reads it (blanks before it allowed), with nothing after it.
 std::optional<double> realNumber(std::string_view text);
 
 class OptionParser {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/Commands.h"
 #include "app/PlayOptions.h"
