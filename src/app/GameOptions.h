@@ -1,7 +1,7 @@
 #pragma once
 // The options that `sim` and `play` share, with one reading of each: where
-// the game starts, its stored progress, its randomness and test ads, the bot,
-// and the fixed frame time.
+// the game starts, its stored progress, its randomness and test ads, and the
+// bot; and the one range of a fixed frame time, which each names its own way.
 #include <cstdint>
 #include <optional>
 

@@ -7,6 +7,16 @@ namespace {
 constexpr int kSmallestWindow = 64;
 constexpr int kLargestWindow = 16384;
 
+constexpr const char* kAbout =
+    "usage: crownrun play [options]\n"
+    "\n"
+    "The game in a window; the mouse's left button is a finger, a touch screen works as one.\n"
+    "Space jumps, C crouches, arrows or WASD move, Esc or P pauses, F11 toggles fullscreen,\n"
+    "M or the loudspeaker button turns the sound off and on.\n"
+    "Without a display it says so and runs the headless race instead (docs/play.md).\n"
+    "\n"
+    "options:\n";
+
 std::string setWindow(PlayOptions& o, std::string_view size) {
     const size_t x = size.find('x');
     auto w = x == std::string_view::npos ? std::nullopt : wholeNumber<int>(size.substr(0, x));
@@ -67,17 +77,7 @@ std::variant<PlayOptions, std::string> parsePlayOptions(int argc, char** argv) {
 
 std::string playHelp() {
     PlayOptions unused;
-    return "usage: crownrun play [options]\n"
-           "\n"
-           "The game in a window; the mouse's left button is a finger, a touch screen works as "
-           "one.\n"
-           "Space jumps, C crouches, arrows or WASD move, Esc or P pauses, F11 toggles "
-           "fullscreen,\n"
-           "M or the loudspeaker button turns the sound off and on.\n"
-           "Without a display it says so and runs the headless race instead (docs/play.md).\n"
-           "\n"
-           "options:\n" +
-           table(unused).help();
+    return std::string(kAbout) + table(unused).help();
 }
 
 }  // namespace crown::app
