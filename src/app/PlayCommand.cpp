@@ -5,14 +5,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/Commands.h"
 #include "app/PlayOptions.h"
+#include "app/SimOptions.h"
+#include "game/autopilot/Autopilot.h"
 
 #ifdef CROWN_HAS_RENDER
 #include "app/GameSession.h"
-#include "game/autopilot/Autopilot.h"
 #include "game/sound/SoundBank.h"
 #include "render/HudLayout.h"
 #include "render/PlayLoop.h"
@@ -34,15 +34,15 @@ bool haveDisplay() {
 // The race of `sim`, played by the autopilot from the same starting point; always
 // on fresh progress, so that a demonstration never writes the player's own.
 int runHeadless(const PlayOptions& o) {
-    std::vector<std::string> args = {"sim", "--fresh", "--autopilot", "--auto-continue",
-                                     "--until-rest"};
-    if (o.level) args.insert(args.end(), {"--level", std::to_string(*o.level)});
-    if (o.seed) args.insert(args.end(), {"--seed", std::to_string(*o.seed)});
-    if (o.adsFill) args.insert(args.end(), {"--ads-fill", std::to_string(*o.adsFill)});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return runSim(static_cast<int>(args.size()), argv.data());
+    SimOptions race;
+    race.level = o.level;
+    race.seed = o.seed;
+    race.adsFill = o.adsFill;
+    race.fresh = true;
+    race.autopilot = game::Autopilot::Skill::Strong;
+    race.autoContinue = true;
+    race.untilRest = true;
+    return runSim(race);
 }
 
 #ifdef CROWN_HAS_RENDER
@@ -102,7 +102,7 @@ int runWindow(const PlayOptions& o) {
         return 3;
     }
     engine::Runtime& runtime = game.runtime();
-    const int first = o.level.value_or(0);
+    const int first = o.level;
     if (first >= game.assets().sceneCount()) {
         std::fprintf(stderr, "crownrun play: no scene with build index %d (the build has %d)\n",
                      first, game.assets().sceneCount());
@@ -114,11 +114,8 @@ int runWindow(const PlayOptions& o) {
     loop.setSound(&game.sound(), [&game](bool muted) { game.setMuted(muted); });
     // The bot's finger stands in for the mouse's; keys and clicks on buttons still work.
     std::optional<game::Autopilot> pilot;
-    if (o.autopilot != PlayOptions::Autopilot::Off) {
-        pilot.emplace(runtime,
-                      o.autopilot == PlayOptions::Autopilot::Weak ? game::Autopilot::Skill::Weak
-                                                                  : game::Autopilot::Skill::Strong,
-                      &loop.windowInput());
+    if (o.autopilot) {
+        pilot.emplace(runtime, *o.autopilot, &loop.windowInput());
         loop.setInputBackend(&*pilot);
     }
     std::string error;
@@ -134,13 +131,14 @@ int runWindow(const PlayOptions& o) {
 }  // namespace
 
 int runPlay(int argc, char** argv) {
-    PlayOptions options;
-    if (std::string error = parsePlayOptions(argc, argv, options); !error.empty()) {
-        std::fprintf(stderr, "crownrun play: %s\n%s", error.c_str(), kPlayUsage);
+    auto parsed = parsePlayOptions(argc, argv);
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "crownrun play: %s\n%s", message->c_str(), playHelp().c_str());
         return 2;
     }
+    const PlayOptions& options = std::get<PlayOptions>(parsed);
     if (options.help) {
-        std::fputs(kPlayUsage, stdout);
+        std::fputs(playHelp().c_str(), stdout);
         return 0;
     }
     if (!haveDisplay()) {

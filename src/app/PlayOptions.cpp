@@ -1,108 +1,83 @@
 #include "app/PlayOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <string_view>
-
 namespace crown::app {
 
 namespace {
 
-template <class T>
-bool parseNumber(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    if constexpr (std::is_floating_point_v<T>) {
-        try {
-            size_t used = 0;
-            double v = std::stod(std::string(text), &used);
-            if (used != text.size() || !std::isfinite(v)) return false;
-            out = static_cast<T>(v);
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    } else {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return ec == std::errc() && end == text.data() + text.size();
-    }
+constexpr int kSmallestWindow = 64;
+constexpr int kLargestWindow = 16384;
+
+constexpr const char* kAbout =
+    "usage: crownrun play [options]\n"
+    "\n"
+    "The game in a window; the mouse's left button is a finger, a touch screen works as one.\n"
+    "Space jumps, C crouches, arrows or WASD move, Esc or P pauses, F11 toggles fullscreen,\n"
+    "M or the loudspeaker button turns the sound off and on.\n"
+    "Without a display it says so and runs the headless race instead (docs/play.md).\n"
+    "\n"
+    "options:\n";
+
+std::string setWindow(PlayOptions& o, std::string_view size) {
+    const size_t x = size.find('x');
+    auto w = x == std::string_view::npos ? std::nullopt : wholeNumber<int>(size.substr(0, x));
+    auto h = x == std::string_view::npos ? std::nullopt : wholeNumber<int>(size.substr(x + 1));
+    auto fits = [](std::optional<int> n) {
+        return n && *n >= kSmallestWindow && *n <= kLargestWindow;
+    };
+    if (!fits(w) || !fits(h)) return "expected a size WxH, 64 to 16384 each";
+    o.width = *w;
+    o.height = *h;
+    return {};
+}
+
+// The first colon splits: the file's name may hold more.
+std::string addScreenshot(PlayOptions& o, std::string_view request) {
+    const size_t colon = request.find(':');
+    auto at = colon == std::string_view::npos ? std::nullopt : realNumber(request.substr(0, colon));
+    if (!at || *at < 0.0 || colon + 1 == request.size()) return "expected SECONDS:FILE";
+    o.screenshots.push_back({*at, std::string(request.substr(colon + 1))});
+    return {};
+}
+
+OptionParser table(PlayOptions& o) {
+    OptionParser parser;
+    addGameOptions(parser, o);
+    parser
+        .value("--window", "WxH", "window size in screen units (default 1280x720)",
+               [&o](std::string_view v) { return setWindow(o, v); })
+        .flag("--fullscreen", "start fullscreen", o.fullscreen)
+        .flag("--no-sound", "open no audio device", o.sound, false)
+        .value("--screenshot-at", "SECONDS:FILE",
+               "save a PNG of the window at that time (repeatable)",
+               [&o](std::string_view v) { return addScreenshot(o, v); })
+        .value("--input-script", "FILE",
+               "feed timed mouse and key events (see docs/play.md);\n"
+               "- reads them from standard input as they come",
+               keepText(o.inputScript))
+        .value("--quit-at", "SECONDS", "close the window at that time",
+               [&o](std::string_view v) -> std::string {
+                   auto s = realNumber(v);
+                   if (!s || *s < 0.0) return "expected a time in seconds of 0 or more";
+                   o.quitAt = *s;
+                   return {};
+               });
+    addFrameTime(parser, "--fixed-dt",
+                 "step each frame by this time, not the display's (at most 1/3)", o.fixedDt);
+    parser.flag("--help", "show this help", o.help);
+    return parser;
 }
 
 }  // namespace
 
-std::string parsePlayOptions(int argc, char** argv, PlayOptions& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string_view value;
-        auto needValue = [&]() -> bool {
-            if (i + 1 >= argc) return false;
-            value = argv[++i];
-            return true;
-        };
-        auto missing = [&] { return std::string(arg) + " needs a value"; };
-        auto bad = [&](std::string_view what) {
-            return std::string(arg) + ": '" + std::string(value) + "' is not " + std::string(what);
-        };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--fresh") {
-            o.fresh = true;
-        } else if (arg == "--autopilot" || arg == "--autopilot=strong") {
-            o.autopilot = PlayOptions::Autopilot::Strong;
-        } else if (arg == "--autopilot=weak") {
-            o.autopilot = PlayOptions::Autopilot::Weak;
-        } else if (arg == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (arg == "--no-sound") {
-            o.sound = false;
-        } else if (arg == "--level") {
-            if (!needValue()) return missing();
-            int level = 0;
-            if (!parseNumber(value, level) || level < 0) return bad("a build index (0 or more)");
-            o.level = level;
-        } else if (arg == "--window") {
-            if (!needValue()) return missing();
-            auto x = value.find('x');
-            int w = 0, h = 0;
-            if (x == std::string_view::npos || !parseNumber(value.substr(0, x), w) ||
-                !parseNumber(value.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
-                return bad("a size WxH (64 to 16384 each)");
-            o.width = w;
-            o.height = h;
-        } else if (arg == "--seed") {
-            if (!needValue()) return missing();
-            std::uint64_t seed = 0;
-            if (!parseNumber(value, seed)) return bad("a whole number");
-            o.seed = seed;
-        } else if (arg == "--ads-fill") {
-            if (!needValue()) return missing();
-            double fill = 0;
-            if (!parseNumber(value, fill) || fill < 0.0 || fill > 1.0)
-                return bad("a rate from 0 to 1");
-            o.adsFill = fill;
-        } else if (arg == "--screenshot-at") {
-            if (!needValue()) return missing();
-            auto colon = value.find(':');
-            double at = 0;
-            if (colon == std::string_view::npos || !parseNumber(value.substr(0, colon), at) ||
-                at < 0.0 || colon + 1 == value.size())
-                return bad("SECONDS:FILE");
-            o.screenshots.push_back({at, std::string(value.substr(colon + 1))});
-        } else if (arg == "--input-script") {
-            if (!needValue()) return missing();
-            o.inputScript = value;
-        } else if (arg == "--quit-at") {
-            if (!needValue()) return missing();
-            if (!parseNumber(value, o.quitAt) || o.quitAt < 0.0) return bad("a time in seconds");
-        } else if (arg == "--fixed-dt") {
-            if (!needValue()) return missing();
-            // A shorter frame than a microsecond no longer adds up to game time in a float.
-            if (!parseNumber(value, o.fixedDt) || !(o.fixedDt >= 1e-6f) || o.fixedDt > 0.25f)
-                return bad("a frame time from 0.000001 to 0.25 s");
-        } else {
-            return "unknown option " + std::string(arg);
-        }
-    }
-    return {};
+std::variant<PlayOptions, std::string> parsePlayOptions(int argc, char** argv) {
+    PlayOptions options;
+    if (auto problem = table(options).parse(argc, argv); !problem.empty()) return problem;
+    return options;
+}
+
+std::string playHelp() {
+    PlayOptions unused;
+    return std::string(kAbout) + table(unused).help();
 }
 
 }  // namespace crown::app

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <memory>
 
 #include "app/AutoContinue.h"
 #include "app/ButtonClick.h"
@@ -23,14 +22,56 @@ namespace crown::app {
 
 namespace {
 
+constexpr int kRanAsAsked = 0;
 constexpr int kBadArguments = 2;
 constexpr int kSceneFailed = 3;
 constexpr double kAdAutoCloseSeconds = 1.0;
+// A click is due once game time has reached it, give or take the clock's rounding.
+constexpr double kClickTolerance = 1e-6;
 
 int badArguments(const std::string& message) {
     std::fprintf(stderr, "crownrun sim: %s\nRun 'crownrun sim --help' for the options.\n",
                  message.c_str());
     return kBadArguments;
+}
+
+int sceneFailed(const engine::AssetError& error) {
+    std::fprintf(stderr, "crownrun sim: %s\n", error.text().c_str());
+    return kSceneFailed;
+}
+
+// What is wrong with the first --sample that can never be read, or empty.
+std::string checkSamples(const std::vector<SampleRequest>& samples) {
+    for (const auto& request : samples)
+        if (auto problem = checkSample(request); !problem.empty())
+            return "--sample " + request.text + ": " + problem;
+    return {};
+}
+
+// The --input timeline, or nothing with what is wrong with it in `problem`.
+std::optional<engine::ScriptedInput> readTimeline(const std::filesystem::path& file,
+                                                  std::string& problem) {
+    engine::AssetError error;
+    auto document = engine::readJsonFile(file, file.string(), error);
+    if (!document) {
+        problem = "--input " + error.text();
+        return std::nullopt;
+    }
+    std::string invalid;
+    auto timeline = engine::ScriptedInput::fromJson(*document, invalid);
+    if (!timeline) problem = "--input " + file.string() + ": " + invalid;
+    return timeline;
+}
+
+// The clicks of --click and of the timeline, in the order they fall due.
+std::vector<ClickRequest> clickSchedule(const SimOptions& options,
+                                        const std::optional<engine::ScriptedInput>& timeline) {
+    std::vector<ClickRequest> clicks = options.clicks;
+    if (timeline)
+        for (auto& click : timeline->clicks()) clicks.push_back({click.path, click.t});
+    std::stable_sort(clicks.begin(), clicks.end(),
+                     [](const ClickRequest& a, const ClickRequest& b) { return a.at < b.at; });
+    return clicks;
 }
 
 SessionSettings sessionSettings(const SimOptions& options) {
@@ -54,121 +95,160 @@ SessionSettings sessionSettings(const SimOptions& options) {
     return s;
 }
 
+// The build index to load first: --scene replaces index 1 and starts there.
+int firstScene(GameSession& session, const SimOptions& options) {
+    if (!options.scene) return options.level;
+    session.assets().replaceScene(1, *options.scene);
+    return 1;
+}
+
+// What the game's input reads: the bot, whose finger stands in for the
+// timeline's touches (its keys and buttons still count), else the timeline.
+engine::InputBackend* inputBackend(std::optional<game::Autopilot>& pilot,
+                                   std::optional<engine::ScriptedInput>& timeline) {
+    if (pilot) return &*pilot;
+    if (timeline) return &*timeline;
+    return nullptr;
+}
+
+// Where the trace goes: nowhere, a file, or standard output.
+struct TraceOutput {
+    std::ofstream file;
+    std::ostream* stream = nullptr;
+};
+
+// False when the file cannot be written.
+bool openTrace(const std::optional<std::string>& target, TraceOutput& out) {
+    if (!target) return true;
+    if (*target == "-") {
+        out.stream = &std::cout;
+        return true;
+    }
+    out.file.open(*target, std::ios::binary | std::ios::trunc);
+    out.stream = &out.file;
+    return bool(out.file);
+}
+
+// The frames of one run and what watches them, from the first scene to the
+// end that the options ask for.
+class SimRun {
+public:
+    SimRun(GameSession& session, const SimOptions& options, std::vector<ClickRequest> clicks,
+           std::ostream* trace)
+        : session_(session),
+          runtime_(session.runtime()),
+          options_(options),
+          clicks_(std::move(clicks)),
+          loop_(runtime_),
+          trace_(runtime_, loop_, session.assets(), session.preferences(), trace),
+          levels_(runtime_, session.assets(), session.preferences(),
+                  printsProgress(options) ? stdout : nullptr),
+          panels_(runtime_) {
+        // From here the trace has every line. The preference file is read on
+        // first use, in a frame, so its warnings are among them.
+        if (trace) session.log().setStderr(false);
+    }
+
+    // Plays from build index `first`; the exit code.
+    int play(int first) {
+        runtime_.loadScene(first);
+        const End end = playFrames();
+        levels_.finish();
+        trace_.end(end.reason);
+        if (!options_.trace) {
+            std::fputs(trace_.summary().c_str(), stdout);
+            std::fputs(levels_.summary().c_str(), stdout);
+        }
+        return end.exitCode;
+    }
+
+private:
+    struct End {
+        std::string reason;  // as the trace's last record gives it
+        int exitCode = kRanAsAsked;
+    };
+
+    // A line per level as it ends goes to standard output, unless the trace does.
+    static bool printsProgress(const SimOptions& options) {
+        return options.autoContinue && !(options.trace && *options.trace == "-");
+    }
+
+    End playFrames() {
+        const long long frames = options_.frameCount();
+        for (long long f = 1; f <= frames; ++f) {
+            trace_.turnStarts();
+            // While a fullscreen ad is up the game holds and only the ad's clock moves.
+            if (!loop_.turn(options_.dt)) continue;
+            if (auto& error = session_.assets().lastLoadError())
+                return {"scene failed to load", sceneFailed(*error)};
+            pressDueClicks();
+            if (f % options_.sampleEvery == 0) trace_.sample(options_.samples);
+            if (options_.autoContinue || options_.untilRest)
+                panels_.afterFrame(!options_.untilRest && options_.autoContinue);
+            if (options_.untilRest && panels_.resting()) return {"rest"};
+        }
+        return {options_.frames ? "frames" : "seconds"};
+    }
+
+    // Clicks land between frames, once game time has reached them.
+    void pressDueClicks() {
+        const double now = runtime_.time().time() + kClickTolerance;
+        for (; nextClick_ < clicks_.size() && clicks_[nextClick_].at <= now; ++nextClick_)
+            if (auto problem = clickButton(runtime_, clicks_[nextClick_].path); !problem.empty())
+                runtime_.log().warning("cannot click: " + problem);
+    }
+
+    GameSession& session_;
+    engine::Runtime& runtime_;
+    const SimOptions& options_;
+    const std::vector<ClickRequest> clicks_;
+    size_t nextClick_ = 0;
+    engine::AppLoop loop_;
+    SimTrace trace_;
+    LevelReport levels_;
+    AutoContinue panels_;
+};
+
 }  // namespace
 
 int runSim(int argc, char** argv) {
     auto parsed = parseSimOptions(argc, argv);
     if (auto* message = std::get_if<std::string>(&parsed)) return badArguments(*message);
-    SimOptions options = std::get<SimOptions>(std::move(parsed));
+    const SimOptions& options = std::get<SimOptions>(parsed);
     if (options.help) {
         std::fputs(simHelp().c_str(), stdout);
-        return 0;
+        return kRanAsAsked;
     }
-    for (const auto& request : options.samples)
-        if (auto problem = checkSample(request); !problem.empty())
-            return badArguments("--sample " + request.text + ": " + problem);
+    return runSim(options);
+}
 
-    std::optional<engine::ScriptedInput> input;
-    std::vector<ClickRequest> clicks = options.clicks;
+int runSim(const SimOptions& options) {
+    if (auto problem = checkSamples(options.samples); !problem.empty())
+        return badArguments(problem);
+    std::optional<engine::ScriptedInput> timeline;
     if (options.input) {
-        engine::AssetError error;
-        auto document = engine::readJsonFile(*options.input, options.input->string(), error);
         std::string problem;
-        if (document) input = engine::ScriptedInput::fromJson(*document, problem);
-        if (!document) return badArguments("--input " + error.text());
-        if (!input) return badArguments("--input " + options.input->string() + ": " + problem);
-        for (auto& click : input->clicks()) clicks.push_back({click.path, click.t});
+        timeline = readTimeline(*options.input, problem);
+        if (!timeline) return badArguments(problem);
     }
-    std::stable_sort(clicks.begin(), clicks.end(),
-                     [](const ClickRequest& a, const ClickRequest& b) { return a.at < b.at; });
 
     GameSession session(sessionSettings(options));
-    if (auto& error = session.buildListError(); error && !options.scene) {
-        std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
-        return kSceneFailed;
-    }
-    int first = options.level;
-    if (options.scene) {
-        session.assets().replaceScene(1, *options.scene);
-        first = 1;
-    }
+    if (auto& error = session.buildListError(); error && !options.scene) return sceneFailed(*error);
+    const int first = firstScene(session, options);
     if (first >= session.assets().sceneCount())
         return badArguments("no scene with build index " + std::to_string(first) +
                             " (the build has " + std::to_string(session.assets().sceneCount()) +
                             ")");
     std::optional<game::Autopilot> pilot;
-    if (options.autopilot != SimOptions::Autopilot::Off) {
-        pilot.emplace(session.runtime(),
-                      options.autopilot == SimOptions::Autopilot::Weak
-                          ? game::Autopilot::Skill::Weak
-                          : game::Autopilot::Skill::Strong,
-                      input ? &*input : nullptr);
-        session.input().setBackend(&*pilot);
-    } else if (input) {
-        session.input().setBackend(&*input);
-    }
+    if (options.autopilot)
+        pilot.emplace(session.runtime(), *options.autopilot, timeline ? &*timeline : nullptr);
+    session.input().setBackend(inputBackend(pilot, timeline));
+    TraceOutput trace;
+    if (!openTrace(options.trace, trace))
+        return badArguments("--trace " + *options.trace + ": cannot write the file");
 
-    std::ofstream file;
-    std::ostream* out = nullptr;
-    if (options.trace) {
-        if (*options.trace == "-") {
-            out = &std::cout;
-        } else {
-            file.open(*options.trace, std::ios::binary | std::ios::trunc);
-            if (!file) return badArguments("--trace " + *options.trace + ": cannot write the file");
-            out = &file;
-        }
-    }
-
-    engine::Runtime& runtime = session.runtime();
-    engine::AppLoop loop(runtime);
-    int exitCode = 0;
-    {
-        SimTrace trace(runtime, loop, session.assets(), session.preferences(), out);
-        // From here the trace has every line. The preference file is read on
-        // first use, in a frame, so its warnings are among them.
-        if (out) session.log().setStderr(false);
-        // Progress lines go to standard output unless the trace does.
-        const bool progressLines =
-            options.autoContinue && !(options.trace && *options.trace == "-");
-        LevelReport levels(runtime, session.assets(), session.preferences(),
-                           progressLines ? stdout : nullptr);
-        AutoContinue panels(runtime);
-        runtime.loadScene(first);
-        size_t nextClick = 0;
-        const long long frames = options.frameCount();
-        std::string reason = options.frames ? "frames" : "seconds";
-        for (long long f = 1; f <= frames; ++f) {
-            // While a fullscreen ad is up the game holds and only the ad's clock moves.
-            trace.turnStarts();
-            if (!loop.turn(options.dt)) continue;
-            if (auto& error = session.assets().lastLoadError()) {
-                std::fprintf(stderr, "crownrun sim: %s\n", error->text().c_str());
-                reason = "scene failed to load";
-                exitCode = kSceneFailed;
-                break;
-            }
-            // Clicks land between frames, once game time has reached them.
-            for (;
-                 nextClick < clicks.size() && clicks[nextClick].at <= runtime.time().time() + 1e-6;
-                 ++nextClick)
-                if (auto problem = clickButton(runtime, clicks[nextClick].path); !problem.empty())
-                    runtime.log().warning("cannot click: " + problem);
-            if (f % options.sampleEvery == 0) trace.sample(options.samples);
-            if (options.autoContinue || options.untilRest)
-                panels.afterFrame(!options.untilRest && options.autoContinue);
-            if (options.untilRest && panels.resting()) {
-                reason = "rest";
-                break;
-            }
-        }
-        levels.finish();
-        trace.end(reason);
-        if (!options.trace) {
-            std::fputs(trace.summary().c_str(), stdout);
-            std::fputs(levels.summary().c_str(), stdout);
-        }
-    }
+    const int exitCode =
+        SimRun(session, options, clickSchedule(options, timeline), trace.stream).play(first);
     session.input().setBackend(nullptr);
     return exitCode;
 }

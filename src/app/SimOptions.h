@@ -1,13 +1,13 @@
 #pragma once
-// The options of `crownrun sim`, and their parser. Each option is one row of a
-// table in SimOptions.cpp (name, value, help, how it applies), from which the
-// parser and --help are both made; a new option is a new row.
-#include <cstdint>
+// The options of `crownrun sim`, and their parser: those it shares with `play`
+// (GameOptions), then its own, each one row of the table in SimOptions.cpp.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "app/GameOptions.h"
 
 namespace crown::app {
 
@@ -25,27 +25,22 @@ struct ClickRequest {
     double at = 0.0;
 };
 
-struct SimOptions {
+struct SimOptions : GameOptions {
     std::filesystem::path assets = CROWN_ASSET_DIR;
-    int level = 0;
     std::optional<std::filesystem::path> scene;  // played as build index 1
     std::optional<double> seconds;
     std::optional<long long> frames;
     float dt = 1.0f / 60.0f;
-    std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> prefs;
-    bool fresh = false;
     std::optional<std::filesystem::path> input;
     std::vector<ClickRequest> clicks;
     std::optional<std::string> trace;  // a file, or "-" for standard output
     std::vector<SampleRequest> samples;
     long long sampleEvery = 1;
-    // Playing the game: the bot plays the player's runner; end panels are
-    // pressed 0.5 s after they show; the run stops once the rate-us panel shows.
-    enum class Autopilot { Off, Strong, Weak } autopilot = Autopilot::Off;
+    // Playing the game on: end panels are pressed 0.5 s after they show; the
+    // run stops once the rate-us panel shows.
     bool autoContinue = false;
     bool untilRest = false;
-    std::optional<double> adsFill;
     std::optional<double> adsLatency;
     bool adsOffline = false;
     bool help = false;

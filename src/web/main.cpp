@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -95,13 +96,13 @@ int start() {
     args.insert(args.begin(), "play");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    app::PlayOptions options;
-    if (std::string error = app::parsePlayOptions(int(argv.size()), argv.data(), options);
-        !error.empty()) {
+    auto parsed = app::parsePlayOptions(int(argv.size()), argv.data());
+    if (auto* error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "crownrun: the page's address: %s; playing without its options\n",
-                     error.c_str());
-        options = {};
+                     error->c_str());
+        parsed = app::PlayOptions{};
     }
+    const app::PlayOptions& options = std::get<app::PlayOptions>(parsed);
 
     render::PlaySettings settings;
     canvasSize(settings.window.width, settings.window.height);
@@ -136,16 +137,12 @@ int start() {
     g.session->preferences().setListener([](const std::string&, int) { web::flushStorage(); });
 
     engine::Runtime& runtime = g.session->runtime();
-    const int first = options.level.value_or(0);
+    const int first = options.level;
     runtime.loadScene(first < g.session->assets().sceneCount() ? first : 0);
 
     g.loop = std::make_unique<render::PlayLoop>(runtime, std::move(settings));
-    if (options.autopilot != app::PlayOptions::Autopilot::Off) {
-        g.pilot.emplace(runtime,
-                        options.autopilot == app::PlayOptions::Autopilot::Weak
-                            ? game::Autopilot::Skill::Weak
-                            : game::Autopilot::Skill::Strong,
-                        &g.loop->windowInput());
+    if (options.autopilot) {
+        g.pilot.emplace(runtime, *options.autopilot, &g.loop->windowInput());
         g.loop->setInputBackend(&*g.pilot);
     }
     std::string error;

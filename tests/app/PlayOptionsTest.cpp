@@ -5,24 +5,23 @@
 namespace crown::app {
 namespace {
 
-std::string parse(std::vector<std::string> args, PlayOptions& o) {
+std::variant<PlayOptions, std::string> parse(std::vector<std::string> args) {
     args.insert(args.begin(), "play");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    return parsePlayOptions(int(argv.size()), argv.data(), o);
+    return parsePlayOptions(int(argv.size()), argv.data());
 }
 
 TEST(PlayOptions, ReadsEveryOption) {
-    PlayOptions o;
     // clang-format off
-    ASSERT_EQ(parse({"--level", "3", "--fresh", "--window", "720x1280", "--fullscreen",
-                     "--seed", "42", "--ads-fill", "0.5",
-                     "--screenshot-at", "1.5:a.png", "--screenshot-at", "9:/tmp/b:c.png",
-                     "--input-script", "drag.txt", "--quit-at", "12", "--fixed-dt", "0.02",
-                     "--autopilot=weak", "--no-sound"},
-                    o),
-              "");
+    auto parsed = parse({"--level", "3", "--fresh", "--window", "720x1280", "--fullscreen",
+                         "--seed", "42", "--ads-fill", "0.5",
+                         "--screenshot-at", "1.5:a.png", "--screenshot-at", "9:/tmp/b:c.png",
+                         "--input-script", "drag.txt", "--quit-at", "12", "--fixed-dt", "0.02",
+                         "--autopilot=weak", "--no-sound"});
     // clang-format on
+    ASSERT_TRUE(std::holds_alternative<PlayOptions>(parsed)) << std::get<std::string>(parsed);
+    const PlayOptions& o = std::get<PlayOptions>(parsed);
     EXPECT_EQ(o.level, 3);
     EXPECT_TRUE(o.fresh);
     EXPECT_EQ(o.width, 720);
@@ -36,7 +35,7 @@ TEST(PlayOptions, ReadsEveryOption) {
     EXPECT_EQ(o.inputScript, "drag.txt");
     EXPECT_EQ(o.quitAt, 12.0);
     EXPECT_FLOAT_EQ(o.fixedDt, 0.02f);
-    EXPECT_EQ(o.autopilot, PlayOptions::Autopilot::Weak);
+    EXPECT_EQ(o.autopilot, game::Autopilot::Skill::Weak);
     EXPECT_FALSE(o.sound);
 }
 
@@ -46,21 +45,27 @@ TEST(PlayOptions, RefusesBadValuesByName) {
         const char* error;
     };
     for (const Case& c : std::vector<Case>{
-             {{"--level", "-1"}, "--level: '-1' is not a build index (0 or more)"},
-             {{"--level"}, "--level needs a value"},
-             {{"--window", "800"}, "--window: '800' is not a size WxH (64 to 16384 each)"},
-             {{"--window", "0x600"}, "--window: '0x600' is not a size WxH (64 to 16384 each)"},
-             {{"--ads-fill", "1.5"}, "--ads-fill: '1.5' is not a rate from 0 to 1"},
-             {{"--ads-fill", "nan"}, "--ads-fill: 'nan' is not a rate from 0 to 1"},
-             {{"--seed", "x"}, "--seed: 'x' is not a whole number"},
-             {{"--screenshot-at", "2"}, "--screenshot-at: '2' is not SECONDS:FILE"},
-             {{"--screenshot-at", "2:"}, "--screenshot-at: '2:' is not SECONDS:FILE"},
-             {{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a frame time from 0.000001 to 0.25 s"},
+             {{"--level", "-1"}, "--level -1: expected a build index of 0 or more"},
+             {{"--level"}, "--level needs a value (N)"},
+             {{"--window", "800"}, "--window 800: expected a size WxH, 64 to 16384 each"},
+             {{"--window", "0x600"}, "--window 0x600: expected a size WxH, 64 to 16384 each"},
+             {{"--window", "640x16385"},
+              "--window 640x16385: expected a size WxH, 64 to 16384 each"},
+             {{"--ads-fill", "1.5"}, "--ads-fill 1.5: expected a number from 0 to 1"},
+             {{"--ads-fill", "nan"}, "--ads-fill nan: expected a number from 0 to 1"},
+             {{"--seed", "x"}, "--seed x: expected a whole number of 0 or more"},
+             {{"--screenshot-at", "2"}, "--screenshot-at 2: expected SECONDS:FILE"},
+             {{"--screenshot-at", "2:"}, "--screenshot-at 2:: expected SECONDS:FILE"},
+             {{"--quit-at", "-1"}, "--quit-at -1: expected a time in seconds of 0 or more"},
+             {{"--fixed-dt", "0"},
+              "--fixed-dt 0: expected a frame time from 0.000001 to 1/3 of a second"},
              {{"--fixed-dt", "1e-40"},
-              "--fixed-dt: '1e-40' is not a frame time from 0.000001 to 0.25 s"},
-             {{"--frobnicate"}, "unknown option --frobnicate"}}) {
-        PlayOptions o;
-        EXPECT_EQ(parse(c.args, o), c.error);
+              "--fixed-dt 1e-40: expected a frame time from 0.000001 to 1/3 of a second"},
+             {{"--no-sound=1"}, "--no-sound takes no value"},
+             {{"--frobnicate"}, "unknown option \"--frobnicate\""}}) {
+        auto parsed = parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.error;
+        EXPECT_EQ(std::get<std::string>(parsed), c.error);
     }
 }
 

@@ -7,9 +7,17 @@
 
 #include "app/PlayOptions.h"
 #include "app/SimOptions.h"
+#include "engine/core/Time.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace crown::fuzz {
+
+namespace {
+// A frame time that a float clock advances by and the runtime steps whole.
+bool runnable(float dt) {
+    return dt >= 1e-6f && dt <= engine::Time::kMaxFrameStep;
+}
+}  // namespace
 
 int fuzzCommandLine(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> args{"command"};
@@ -25,15 +33,16 @@ int fuzzCommandLine(const std::uint8_t* data, std::size_t size) {
 
     auto sim = app::parseSimOptions(argc, argv.data());
     if (auto* options = std::get_if<app::SimOptions>(&sim)) {
-        if (!(options->dt > 0.0f) || options->frameCount() < 0) std::abort();
+        if (!runnable(options->dt) || options->frameCount() < 0) std::abort();
     } else if (std::get<std::string>(sim).empty()) {
         std::abort();
     }
-    app::PlayOptions play;
-    // A fixed frame time, when given, is one a float clock advances by.
-    if (app::parsePlayOptions(argc, argv.data(), play).empty() && play.fixedDt != 0.0f &&
-        !(play.fixedDt >= 1e-6f && play.fixedDt <= 0.25f))
+    auto play = app::parsePlayOptions(argc, argv.data());
+    if (auto* options = std::get_if<app::PlayOptions>(&play)) {
+        if (options->fixedDt != 0.0f && !runnable(options->fixedDt)) std::abort();
+    } else if (std::get<std::string>(play).empty()) {
         std::abort();
+    }
     return 0;
 }
 
