@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Commands.h"
+#include "support/CommandLine.h"
 #include "support/TempAssets.h"
 
 namespace crown::test {
@@ -8,8 +9,7 @@ namespace {
 
 int checkAssets(std::vector<std::string> args) {
     args.insert(args.begin(), "check-assets");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    auto argv = argvOf(args);
     return app::runCheckAssets(static_cast<int>(argv.size()), argv.data());
 }
 
