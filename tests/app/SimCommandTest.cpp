@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "app/ButtonClick.h"
-#include "app/Commands.h"
 #include "engine/schema/Registry.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
 #include "app/GameSession.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
