@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "engine/input/Input.h"
 #include "game/autopilot/Autopilot.h"
+#include "support/QuietSession.h"
 
 namespace crown::bench {
 
@@ -13,11 +14,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-app::SessionSettings quietSession() {
-    app::SessionSettings settings;
-    settings.prefs = app::SessionSettings::Prefs::Fresh;
-    settings.seed = 1;
-    settings.logToStderr = false;
+app::SessionSettings raceSession() {
+    app::SessionSettings settings = test::quietSession(1);
     settings.ads.manualClock = true;
     return settings;
 }
@@ -27,7 +25,7 @@ app::SessionSettings quietSession() {
 // frames measured are race frames.
 void levelFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    app::GameSession session(quietSession());
+    app::GameSession session(raceSession());
     engine::Runtime& runtime = session.runtime();
     game::Autopilot pilot(runtime, game::Autopilot::Skill::Strong);
     session.input().setBackend(&pilot);
@@ -56,7 +54,7 @@ void levelFrame(benchmark::State& state) {
 // and woken (the frame that completes the load runs with no time passing).
 void levelLoad(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    app::GameSession session(quietSession());
+    app::GameSession session(raceSession());
     engine::Runtime& runtime = session.runtime();
     for (auto _ : state) {
         runtime.loadScene(level);

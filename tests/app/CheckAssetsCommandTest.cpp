@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "engine/schema/Registry.h"
+#include "support/CommandLine.h"
 #include "support/TempAssets.h"
 
 namespace crown::test {
@@ -9,8 +10,7 @@ namespace {
 
 int checkAssets(std::vector<std::string> args) {
     args.insert(args.begin(), "check-assets");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    auto argv = argvOf(args);
     return app::runCheckAssets(static_cast<int>(argv.size()), argv.data());
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/CommandLine.h"
 #include "support/TempAssets.h"
 
 extern char** environ;
@@ -27,8 +28,7 @@ namespace fs = std::filesystem;
 // Runs `crownrun ARGS` with TMPDIR set to `tmp` and its output discarded.
 pid_t spawnGame(const fs::path& tmp, std::vector<std::string> args) {
     args.insert(args.begin(), CROWNRUN_EXE);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    auto argv = argvOf(args);
     argv.push_back(nullptr);
     std::vector<std::string> env{"TMPDIR=" + tmp.string()};
     for (char** e = environ; *e; ++e)

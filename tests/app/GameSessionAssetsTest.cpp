@@ -3,16 +3,15 @@
 #include "app/GameSession.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/QuietSession.h"
 #include "support/TempAssets.h"
 
 namespace crown::test {
 namespace {
 
-app::SessionSettings quietSession(const std::filesystem::path& assets) {
-    app::SessionSettings settings;
+app::SessionSettings sessionOver(const std::filesystem::path& assets) {
+    app::SessionSettings settings = quietSession(std::nullopt);
     settings.assetDir = assets;
-    settings.prefs = app::SessionSettings::Prefs::Fresh;
-    settings.logToStderr = false;
     return settings;
 }
 
@@ -28,8 +27,8 @@ TEST(GameSession, LayersAndControllersComeFromTheSessionsOwnAssets) {
         "clips": [{"name": "still", "cycle": 1, "keys": [{}]}],
         "layers": [{"name": "Base", "states": [{"name": "Standing", "clip": "still"}]}]})");
 
-    app::GameSession game(quietSession(CROWN_ASSET_DIR));
-    app::GameSession session(quietSession(other.dir()));
+    app::GameSession game(sessionOver(CROWN_ASSET_DIR));
+    app::GameSession session(sessionOver(other.dir()));
     auto standing = [](app::GameSession& s) {
         auto& animator = s.runtime().createObject("runner").add<engine::Animator>();
         return animator.currentState(0).name;

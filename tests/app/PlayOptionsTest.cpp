@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/PlayOptions.h"
+#include "support/CommandLine.h"
 
 namespace crown::app {
 namespace {
 
 std::variant<PlayOptions, std::string> parse(std::vector<std::string> args) {
     args.insert(args.begin(), "play");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    auto argv = test::argvOf(args);
     return parsePlayOptions(int(argv.size()), argv.data());
 }
 

@@ -3,12 +3,12 @@
 #include <sstream>
 
 #include "app/ButtonClick.h"
-#include "app/Commands.h"
 #include "engine/schema/Registry.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextElement.h"
+#include "support/CommandLine.h"
 #include "support/TempAssets.h"
 #include "support/TestWorld.h"
 
@@ -49,13 +49,6 @@ void describe(Schema<TraceProbe>& s) {
 CROWN_COMPONENT(TraceProbe);
 
 namespace {
-
-int sim(std::vector<std::string> args) {
-    args.insert(args.begin(), "sim");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return app::runSim(static_cast<int>(argv.size()), argv.data());
-}
 
 class SimCommand : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "app/SimOptions.h"
 #include "engine/core/Time.h"
 #include "fuzz/FuzzTargets.h"
+#include "support/CommandLine.h"
 
 namespace crown::fuzz {
 
@@ -21,14 +22,13 @@ bool runnable(float dt) {
 
 int fuzzCommandLine(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> args{"command"};
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input = asText(data, size);
     for (size_t at = 0; at <= input.size();) {
         const size_t end = std::min(input.find('\0', at), input.size());
         args.emplace_back(input.substr(at, end - at));
         at = end + 1;
     }
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    auto argv = test::argvOf(args);
     const int argc = static_cast<int>(argv.size());
 
     auto sim = app::parseSimOptions(argc, argv.data());

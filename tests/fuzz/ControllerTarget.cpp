@@ -23,8 +23,7 @@ using namespace crown::engine;
 
 int fuzzController(const std::uint8_t* data, std::size_t size) {
     AssetError error;
-    auto json = parseJson(std::string_view(reinterpret_cast<const char*>(data), size),
-                          "controllers/fuzz.json", error);
+    auto json = parseJson(asText(data, size), "controllers/fuzz.json", error);
     if (!json) return 0;
     auto loaded = AnimatorController::parse(*json, "controllers/fuzz.json");
     if (!loaded.controller) return 0;

@@ -25,6 +25,11 @@ int fuzzPreferences(const std::uint8_t* data, std::size_t size);
 // Arguments separated by NUL bytes, parsed as `sim` and as `play` options.
 int fuzzCommandLine(const std::uint8_t* data, std::size_t size);
 
+// The input's bytes, read as text.
+inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
 struct Target {
     std::string_view name;  // the folder of its corpus and crash files
     Entry entry;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
 #include "engine/assets/JsonFile.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/ScratchDir.h"
+#include "support/CommandLine.h"
 
 namespace crown::fuzz {
 
@@ -60,7 +60,7 @@ bool isPrefabName(std::string_view name) {
 }  // namespace
 
 int fuzzScene(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input = asText(data, size);
     const fs::path& dir = assetDir();
     const fs::path prefabs = dir / "prefabs";
     clearDir(prefabs);
@@ -83,13 +83,8 @@ int fuzzScene(const std::uint8_t* data, std::size_t size) {
                            header == std::string_view::npos ? header : header - lineEnd - 1));
     }
 
-    std::vector<std::string> args{
-        "sim",      "--assets", dir.string(), "--scene", (dir / "scene.json").string(),
-        "--fresh",  "--seed",   "1",          "--dt",    "0.25",
-        "--frames", "4"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    const int code = app::runSim(static_cast<int>(argv.size()), argv.data());
+    const int code = test::sim({"--assets", dir.string(), "--scene", (dir / "scene.json").string(),
+                                "--fresh", "--seed", "1", "--dt", "0.25", "--frames", "4"});
     // 0: the run ended as asked; 3: the scene did not load. A bad file is never a bad argument.
     if (code != 0 && code != 3) std::abort();
     return 0;

@@ -12,8 +12,7 @@ using namespace crown::engine;
 
 int fuzzTimeline(const std::uint8_t* data, std::size_t size) {
     AssetError error;
-    auto json = parseJson(std::string_view(reinterpret_cast<const char*>(data), size),
-                          "timeline.json", error);
+    auto json = parseJson(asText(data, size), "timeline.json", error);
     if (!json) return 0;
     std::string problem;
     auto timeline = ScriptedInput::fromJson(*json, problem);

@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "support/QuietSession.h"
 
 namespace crown::test {
 namespace {
@@ -22,11 +23,7 @@ int crownsShown(engine::Runtime& runtime) {
 TEST(CrownShown, SomeoneWearsTheCrownFromTheFirstFrameOnEveryLevel) {
     for (int level = 1; level <= 11; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        app::SessionSettings settings;
-        settings.seed = 5;
-        settings.prefs = app::SessionSettings::Prefs::Fresh;
-        settings.logToStderr = false;
-        app::GameSession session(settings);
+        app::GameSession session(quietSession(5));
         engine::Runtime& runtime = session.runtime();
         runtime.loadScene(level);
         // The player stands still, so the computer runners take the lead after GO.

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
+#include "support/QuietSession.h"
 
 namespace crown::test {
 namespace {
@@ -15,11 +16,7 @@ using engine::Vec3;
 TEST(Falls, ThePlayerOffTheCourseLosesAndComesToRestOnTheFloor) {
     for (int level = 1; level <= 11; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        app::SessionSettings settings;
-        settings.seed = 3;
-        settings.prefs = app::SessionSettings::Prefs::Fresh;
-        settings.logToStderr = false;
-        app::GameSession session(settings);
+        app::GameSession session(quietSession(3));
         engine::Runtime& runtime = session.runtime();
         runtime.loadScene(level);
         for (int i = 0; i < 10; ++i) runtime.frame(0.02f);

@@ -9,23 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
 #include "app/GameSession.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
+#include "support/CommandLine.h"
+#include "support/QuietSession.h"
 #include "support/TempAssets.h"
 
 namespace crown::test {
 namespace {
 
 using Json = nlohmann::json;
-
-int sim(std::vector<std::string> args) {
-    args.insert(args.begin(), "sim");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return app::runSim(static_cast<int>(argv.size()), argv.data());
-}
 
 std::vector<Json> readTrace(const std::filesystem::path& file) {
     std::vector<Json> records;
@@ -256,10 +250,7 @@ TEST_F(GameRun, TheInterstitialHoldsTheGameAndTheNextLevelStartsAsIfFreshlyLoade
 
 // Falling into a losing zone shows the restart panel a second later.
 TEST(GameSession, FallingIntoALosingZoneShowsTheRestartPanelAfterOneSecond) {
-    app::SessionSettings settings;
-    settings.prefs = app::SessionSettings::Prefs::Fresh;
-    settings.seed = 1;
-    settings.logToStderr = false;
+    app::SessionSettings settings = quietSession(1);
     settings.ads.manualClock = true;
     app::GameSession session(settings);
     auto& runtime = session.runtime();

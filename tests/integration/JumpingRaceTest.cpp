@@ -15,6 +15,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/RigidBody.h"
 #include "game/autopilot/Autopilot.h"
+#include "support/QuietSession.h"
 
 namespace crown::test {
 namespace {
@@ -25,11 +26,7 @@ using engine::Vec3;
 TEST(JumpingRace, TheAutopilotWinsEveryLevelAndNoComputerRunnerIsStranded) {
     for (int level = 1; level <= 11; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        app::SessionSettings settings;
-        settings.seed = 7;
-        settings.prefs = app::SessionSettings::Prefs::Fresh;
-        settings.logToStderr = false;
-        app::GameSession session(settings);
+        app::GameSession session(quietSession(7));
         ScriptedInput jumps;
         engine::Runtime& runtime = session.runtime();
         game::Autopilot pilot(runtime, game::Autopilot::Skill::Strong, &jumps);

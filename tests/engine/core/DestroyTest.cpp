@@ -1,42 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Prefab.h"
+#include "support/LifecycleProbe.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
 namespace {
 
-using Journal = std::vector<std::string>;
-
-// Notes its lifecycle into a journal that outlives it.
-class Probe : public Component {
-public:
-    Journal* journal = nullptr;
-    std::function<void(Probe&)> onAwake, onDestroyed;
-
-protected:
-    void awake() override {
-        note("awake");
-        if (onAwake) onAwake(*this);
-    }
-    void start() override { note("start"); }
-    void update() override { note("update"); }
-    void lateUpdate() override { note("late"); }
-    void onDestroy() override {
-        note("destroy");
-        if (onDestroyed) onDestroyed(*this);
-    }
-
-private:
-    void note(const char* what) {
-        if (journal) journal->push_back(object().name() + "." + what);
-    }
-};
+constexpr unsigned kHeard =
+    calls::kAwake | calls::kStart | calls::kUpdate | calls::kLate | calls::kDestroy;
 
 // The journal is a base so that it outlives the runtime, whose objects
 // still note their destruction when the world closes.
@@ -45,13 +21,12 @@ struct JournalHolder {
 };
 
 struct DestroyWorld : JournalHolder, TestWorld {
-    Probe& probe(const std::string& name, SceneObject* parent = nullptr, bool active = true) {
+    LifecycleProbe& probe(const std::string& name, SceneObject* parent = nullptr,
+                          bool active = true) {
         Runtime::Batch batch(runtime);
         SceneObject& o =
             runtime.createObject(name, parent ? &parent->transform() : nullptr, active);
-        auto& p = o.add<Probe>();
-        p.journal = &journal;
-        return p;
+        return addProbe(o, journal, kHeard);
     }
     int count(const std::string& entry) const {
         return int(std::count(journal.begin(), journal.end(), entry));
@@ -60,7 +35,7 @@ struct DestroyWorld : JournalHolder, TestWorld {
 
 TEST(Destroy, WaitsForTheEndOfTheFrame) {
     DestroyWorld world;
-    Probe& a = world.probe("a");
+    LifecycleProbe& a = world.probe("a");
     SceneObject& b = world.probe("b").object();
     world.frames(1);
     // a destroys b during update: b still runs this frame's late update, then goes.
@@ -79,7 +54,7 @@ TEST(Destroy, WaitsForTheEndOfTheFrame) {
 
     // What an onDestroy hands to destroy() goes in the same frame.
     SceneObject& c = world.probe("c").object();
-    world.probe("d").onDestroyed = [&c](Probe& p) { p.runtime().destroy(c); };
+    world.probe("d").onDestroyed = [&c](LifecycleProbe& p) { p.runtime().destroy(c); };
     auto cHandle = c.ref();
     world.runtime.destroy(*world.runtime.find("d"));
     world.frames(1);
@@ -88,10 +63,10 @@ TEST(Destroy, WaitsForTheEndOfTheFrame) {
 
 TEST(Destroy, ImmediatelyTakesTheObjectItsChildrenAndTheirComponentsWithinTheCall) {
     DestroyWorld world;
-    Probe& root = world.probe("root");
-    Probe& child = world.probe("child", &root.object());
-    Probe& grandchild = world.probe("grandchild", &child.object());
-    Probe& sibling = world.probe("sibling");
+    LifecycleProbe& root = world.probe("root");
+    LifecycleProbe& child = world.probe("child", &root.object());
+    LifecycleProbe& grandchild = world.probe("grandchild", &child.object());
+    LifecycleProbe& sibling = world.probe("sibling");
     world.frames(1);
 
     auto rootRef = root.object().ref();
@@ -121,8 +96,8 @@ TEST(Destroy, ImmediatelyTakesTheObjectItsChildrenAndTheirComponentsWithinTheCal
 
 TEST(Destroy, ComponentsThatHaveNotStartedNeverStartAndUnwokenOnesHearNothing) {
     DestroyWorld world;
-    Probe& awake = world.probe("awake");                    // awake, start pending
-    Probe& asleep = world.probe("asleep", nullptr, false);  // never activated
+    LifecycleProbe& awake = world.probe("awake");                    // awake, start pending
+    LifecycleProbe& asleep = world.probe("asleep", nullptr, false);  // never activated
     world.runtime.destroyImmediate(awake.object());
     world.runtime.destroyImmediate(asleep.object());
     world.frames(3);
@@ -131,9 +106,9 @@ TEST(Destroy, ComponentsThatHaveNotStartedNeverStartAndUnwokenOnesHearNothing) {
 
 TEST(Destroy, AnOnDestroyThatDestroysItsParentOrItselfAgainDestroysEachObjectOnce) {
     DestroyWorld world;
-    Probe& parent = world.probe("parent");
-    Probe& child = world.probe("child", &parent.object());
-    child.onDestroyed = [&](Probe& p) {
+    LifecycleProbe& parent = world.probe("parent");
+    LifecycleProbe& child = world.probe("child", &parent.object());
+    child.onDestroyed = [&](LifecycleProbe& p) {
         p.runtime().destroyImmediate(parent.object());
         p.runtime().destroyImmediate(p.object());
     };
@@ -151,9 +126,7 @@ public:
     explicit SingletonPrefab(Journal& journal) : journal_(journal) {}
     SceneObject* build(Runtime& runtime, Transform* parent) const override {
         SceneObject& o = runtime.createObject("single", parent);
-        auto& first = o.add<Probe>();
-        first.journal = &journal_;
-        first.onAwake = [](Probe& p) {
+        addProbe(o, journal_, kHeard).onAwake = [](LifecycleProbe& p) {
             for (SceneObject* other : p.runtime().objects())
                 if (other != &p.object() && other->name() == "single") {
                     p.runtime().destroyImmediate(p.object());
@@ -162,7 +135,7 @@ public:
             p.runtime().keepAcrossLoads(p.object());
         };
         SceneObject& child = runtime.createObject("part", &o.transform());
-        child.add<Probe>().journal = &journal_;
+        addProbe(child, journal_, kHeard);
         return &o;
     }
     std::string name() const override { return "single"; }

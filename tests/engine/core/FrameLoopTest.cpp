@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Prefab.h"
+#include "support/LifecycleProbe.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
 namespace {
-
-using Journal = std::vector<std::string>;
 
 // Stands in for input, physics and animation: logs each slot it is called in
 // and, in the animation slot, hands root motion to the watched object.
@@ -38,53 +36,18 @@ private:
     Journal& journal_;
 };
 
-// Logs its entry points, and the frames in which its routine resumes.
-class Recorder : public Component {
+// What the frame loop's journals show: every entry point but onDestroy, and
+// the frames in which a routine begun in start resumes.
+constexpr unsigned kHeard = calls::kAwake | calls::kStart | calls::kFixed | calls::kUpdate |
+                            calls::kLate | calls::kMove | calls::kRoutine;
+
+// A template that makes one object with a probe.
+class ProbePrefab : public Prefab {
 public:
-    Journal* journal = nullptr;
-    std::string name;
-    std::function<void(Recorder&)> onFixed, onUpdate;
-
-    void note(const std::string& what) {
-        if (journal) journal->push_back(name + what);
-    }
-
-protected:
-    void awake() override { note("awake"); }
-    void start() override {
-        note("start");
-        startRoutine(everyFrame());
-    }
-    void fixedUpdate() override {
-        note("fixed");
-        if (onFixed) std::exchange(onFixed, nullptr)(*this);
-    }
-    void update() override {
-        note("update");
-        if (onUpdate) std::exchange(onUpdate, nullptr)(*this);
-    }
-    void lateUpdate() override { note("late"); }
-    void onAnimatorMove() override { note("move"); }
-
-private:
-    Routine everyFrame() {
-        for (;;) {
-            co_await waitSeconds(0.0f);
-            note("routine");
-        }
-    }
-};
-
-// A template that makes one object with a recorder.
-class RecorderPrefab : public Prefab {
-public:
-    RecorderPrefab(Journal& journal, std::string name)
-        : journal_(journal), name_(std::move(name)) {}
+    ProbePrefab(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
     SceneObject* build(Runtime& runtime, Transform* parent) const override {
         SceneObject& o = runtime.createObject(name_, parent);
-        auto& r = o.add<Recorder>();
-        r.journal = &journal_;
-        r.name = name_ + ".";
+        addProbe(o, journal_, kHeard);
         return &o;
     }
     std::string name() const override { return name_; }
@@ -98,13 +61,9 @@ struct FrameLoopWorld : TestWorld {
     Journal journal;
     SlotLogger& slots = runtime.addSystem<SlotLogger>(runtime, journal);
 
-    Recorder& recorder(const std::string& name) {
+    LifecycleProbe& probe(const std::string& name) {
         Runtime::Batch batch(runtime);  // awake once the journal is wired
-        SceneObject& o = create(name);
-        auto& r = o.add<Recorder>();
-        r.journal = &journal;
-        r.name = name.empty() ? "" : name + ".";
-        return r;
+        return addProbe(create(name), journal, kHeard);
     }
     // Runs one frame and returns what it logged.
     Journal frame(float dt) {
@@ -116,7 +75,7 @@ struct FrameLoopWorld : TestWorld {
 
 TEST(FrameLoop, RunsTheSlotsInOrderWithZeroOneAndThreePhysicsSteps) {
     FrameLoopWorld world;
-    Recorder& r = world.recorder("");
+    LifecycleProbe& r = world.probe("");
     world.slots.animated = &r.object();
 
     // 0.01 s: no whole step yet, so start comes at the top of update.
@@ -132,8 +91,8 @@ TEST(FrameLoop, RunsTheSlotsInOrderWithZeroOneAndThreePhysicsSteps) {
 
 TEST(FrameLoop, StartRunsBeforeTheFirstFixedUpdateAndAwakeAtCreation) {
     FrameLoopWorld world;
-    world.recorder("a");
-    world.recorder("b");
+    world.probe("a");
+    world.probe("b");
     EXPECT_EQ(world.journal, (Journal{"a.awake", "b.awake"}));
     EXPECT_EQ(world.frame(0.02f),
               (Journal{"input", "a.start", "b.start", "a.fixed", "b.fixed", "physics", "triggers",
@@ -142,12 +101,12 @@ TEST(FrameLoop, StartRunsBeforeTheFirstFixedUpdateAndAwakeAtCreation) {
 
 TEST(FrameLoop, AnObjectCopiedMidFrameWakesAtOnceAndStartsAtTheNextStartPoint) {
     FrameLoopWorld world;
-    RecorderPrefab copy(world.journal, "copy");
-    Recorder& spawner = world.recorder("s");
+    ProbePrefab copy(world.journal, "copy");
+    LifecycleProbe& spawner = world.probe("s");
     world.frame(0.01f);
 
     // Copied during the first of three steps: start at the top of the second.
-    spawner.onFixed = [&](Recorder& r) {
+    spawner.onFixed = [&](LifecycleProbe& r) {
         r.runtime().instantiate(copy, Vec3(0.0f), identityRotation());
         r.note("spawned");
     };
@@ -159,8 +118,8 @@ TEST(FrameLoop, AnObjectCopiedMidFrameWakesAtOnceAndStartsAtTheNextStartPoint) {
                  "animate",    "s.late",  "copy.late"}));
 
     // Copied during update: no update or lateUpdate this frame, start next frame.
-    RecorderPrefab late(world.journal, "late");
-    spawner.onUpdate = [&](Recorder& r) {
+    ProbePrefab late(world.journal, "late");
+    spawner.onUpdate = [&](LifecycleProbe& r) {
         r.runtime().instantiate(late, Vec3(0.0f), identityRotation());
     };
     Journal j = world.frame(0.01f);
@@ -174,7 +133,7 @@ TEST(FrameLoop, AnObjectCopiedMidFrameWakesAtOnceAndStartsAtTheNextStartPoint) {
 
 TEST(FrameLoop, TimeScaleZeroPausesStepsRoutinesAndAnimationButNotUpdate) {
     FrameLoopWorld world;
-    world.recorder("");
+    world.probe("");
     world.frame(0.02f);
     ASSERT_TRUE(world.runtime.time().setTimeScale(0.0f));
     const double before = world.runtime.time().time();
@@ -236,7 +195,7 @@ TEST(FrameLoop, BadFrameTimesBecomeZeroWithOneWarningAndSpikesAreCapped) {
 
 TEST(FrameLoop, DisabledComponentsAndInactiveObjectsAreSkippedAndStartWhenTheyCome) {
     FrameLoopWorld world;
-    Recorder& r = world.recorder("r");
+    LifecycleProbe& r = world.probe("r");
     r.setEnabled(false);
     world.frame(0.02f);
     EXPECT_EQ(world.frame(0.02f), (Journal{"input", "physics", "triggers", "animate"}));

@@ -6,35 +6,19 @@
 #include <vector>
 
 #include "engine/core/SceneSource.h"
+#include "support/LifecycleProbe.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
 namespace {
 
-using Journal = std::vector<std::string>;
+constexpr unsigned kHeard = calls::kAwake | calls::kStart | calls::kUpdate;
 
-class Witness : public Component {
-public:
-    Journal* journal = nullptr;
-    std::function<void(Witness&)> onAwake;
-
-protected:
-    void awake() override {
-        note("awake");
-        if (onAwake) onAwake(*this);
-    }
-    void start() override { note("start"); }
-    void update() override { note("update"); }
-
-private:
-    void note(const char* what) { journal->push_back(object().name() + "." + what); }
-};
-
-// Three scenes; scene i holds one root "scene<i>" with a child, each with a witness.
+// Three scenes; scene i holds one root "scene<i>" with a child, each with a probe.
 class FakeScenes : public SceneSource {
 public:
     explicit FakeScenes(Journal& journal) : journal_(journal) {}
-    std::function<void(Witness&)> onAwake;  // given to the next scene's root
+    std::function<void(LifecycleProbe&)> onAwake;  // given to the next scene's root
 
     int sceneCount() const override { return 3; }
     std::string sceneName(int buildIndex) const override {
@@ -44,10 +28,8 @@ public:
         journal_.push_back("load " + std::to_string(buildIndex));
         SceneObject& root = runtime.createObject("scene" + std::to_string(buildIndex));
         SceneObject& child = runtime.createObject("child", &root.transform());
-        auto& w = root.add<Witness>();
-        w.journal = &journal_;
-        w.onAwake = std::exchange(onAwake, nullptr);
-        child.add<Witness>().journal = &journal_;
+        addProbe(root, journal_, kHeard).onAwake = std::exchange(onAwake, nullptr);
+        addProbe(child, journal_, kHeard);
         return true;
     }
 
@@ -110,7 +92,7 @@ TEST(SceneLoad, CompletesAtTheStartOfTheNextFrameReplacingEverythingButKeptObjec
 
 TEST(SceneLoad, ALoadAskedForWhileASceneWakesCompletesOnTheFollowingFrame) {
     SceneWorld world;
-    world.scenes.onAwake = [](Witness& w) { w.runtime().loadScene(1); };  // a start router
+    world.scenes.onAwake = [](LifecycleProbe& w) { w.runtime().loadScene(1); };  // a start router
     world.runtime.loadScene(0);
     world.runtime.frame(0.01f);
     EXPECT_EQ(world.runtime.activeBuildIndex(), 0);

@@ -26,6 +26,7 @@
 #include "game/race/managerScript.h"
 #include "game/sound/MutePreference.h"
 #include "game/sound/SoundNames.h"
+#include "support/QuietSession.h"
 #include "support/TempAssets.h"
 
 namespace crown::test {
@@ -35,11 +36,8 @@ using namespace crown::engine;
 namespace sounds = game::sounds;
 constexpr float kDt = 1.0f / 60.0f;
 
-app::SessionSettings quietSession(SoundPlayer* sound) {
-    app::SessionSettings settings;
-    settings.prefs = app::SessionSettings::Prefs::Fresh;
-    settings.seed = 2;
-    settings.logToStderr = false;
+app::SessionSettings soundSession(SoundPlayer* sound) {
+    app::SessionSettings settings = quietSession(2);
     settings.ads.manualClock = true;
     settings.ads.autoCloseSeconds = 1.0;
     settings.sound = sound;
@@ -78,7 +76,7 @@ struct RaceWatch {
 
 class RaceSoundsTest : public ::testing::Test {
 protected:
-    RaceSoundsTest() : session(quietSession(&sound)) {
+    RaceSoundsTest() : session(soundSession(&sound)) {
         sound.setClock([this] { return session.runtime().time().time(); });
     }
     RecordingSoundPlayer sound;
@@ -228,7 +226,7 @@ TEST(MutePreference, IsItsOwnKeyBesideTheProgress) {
         const auto file = scratch.dir() / "prefs.json";
         std::ofstream(file) << R"({"levelReached": 3)" << c.stored << "}";
         RecordingSoundPlayer sound;
-        app::SessionSettings settings = quietSession(&sound);
+        app::SessionSettings settings = soundSession(&sound);
         settings.prefs = app::SessionSettings::Prefs::File;
         settings.prefsFile = file;
         app::GameSession session(settings);
