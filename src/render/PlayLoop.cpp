@@ -22,15 +22,6 @@ constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when the display gives 
 // A video interstitial can be closed only after this long, as video ads do.
 constexpr double kVideoCloseDelay = 5.0;
 
-// The SDK does not tell a video interstitial from a static one; the game's ad
-// unit ids for video say so in their name.
-bool isVideo(const Ad& ad) {
-    if (ad.kind() == AdKind::RewardedVideo) return true;
-    std::string id = ad.adUnitId();
-    std::transform(id.begin(), id.end(), id.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return id.find("video") != std::string::npos;
-}
 }  // namespace
 
 PlayLoop::PlayLoop(Runtime& runtime, PlaySettings settings)
@@ -103,8 +94,8 @@ void PlayLoop::updateShownAd() {
     Rect close = interstitialCloseRect(window_->size(), renderer_->uiScale());
     Vec2 centre = 0.5f * (close.min + close.max);
     std::printf("crownrun play: %s ad %s shown at %.2f s; close at %.0f %.0f after %.1f s\n",
-                isVideo(*ad) ? "video" : "static", ad->adUnitId().c_str(), clock_, centre.x,
-                centre.y, isVideo(*ad) ? kVideoCloseDelay : 0.0);
+                ad->isVideo() ? "video" : "static", ad->adUnitId().c_str(), clock_, centre.x,
+                centre.y, ad->isVideo() ? kVideoCloseDelay : 0.0);
     std::fflush(stdout);
 }
 
@@ -386,7 +377,7 @@ Overlays PlayLoop::overlays() const {
     }
     if (auto ad = ads->shownAd()) {
         o.interstitial = true;
-        o.videoInterstitial = isVideo(*ad);
+        o.videoInterstitial = ad->isVideo();
         double shownFor = ad.get() == adOnScreen_ ? clock_ - adShownAt_ : 0.0;
         if (o.videoInterstitial) o.closableIn = float(std::max(0.0, kVideoCloseDelay - shownFor));
     }
