@@ -12,6 +12,7 @@
 
 #ifdef CROWN_HAS_RENDER
 #include "app/GameSession.h"
+#include "app/PlayAnnouncer.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/sound/SoundBank.h"
 #include "render/HudLayout.h"
@@ -127,6 +128,7 @@ int runWindow(const PlayOptions& o) {
                      error.c_str());
         return kNoWindow;
     }
+    PlayAnnouncer announcer(runtime, loop);
     return loop.run();
 }
 #endif
