@@ -21,7 +21,6 @@ namespace {
 constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when the display gives no vsync
 // A video interstitial can be closed only after this long, as video ads do.
 constexpr double kVideoCloseDelay = 5.0;
-
 }  // namespace
 
 PlayLoop::PlayLoop(Runtime& runtime, PlaySettings settings)

@@ -164,10 +164,10 @@ void SceneCollector::addCollider(const Collider& collider, DrawList& out) {
                 addFloorStrip(collider, visual->colour, std::max(visual->thickness, 0.0f), out);
                 return;
             case Visual::Shape::Gate:
-                addFinish(collider, visual->colour, out);
+                addGate(collider, visual->colour, out);
                 return;
             case Visual::Shape::Water:
-                addLosingZone(collider, visual->colour, out);
+                addWater(collider, visual->colour, out);
                 return;
             case Visual::Shape::Solid:
             case Visual::Shape::Body:
@@ -245,8 +245,8 @@ void SceneCollector::addFloorStrip(const Collider& collider, Vec4 colour, float 
             {0.25f, 0.5f, 0.0f, 0.0f});
 }
 
-// The finish: the volume tinted, with two posts and a chequered banner over it.
-void SceneCollector::addFinish(const Collider& collider, Vec4 colour, DrawList& out) const {
+// A gate (the finish): the volume tinted, with two posts and a chequered banner over it.
+void SceneCollector::addGate(const Collider& collider, Vec4 colour, DrawList& out) const {
     auto* box = dynamic_cast<const BoxCollider*>(&collider);
     if (!box) {
         addShape(collider, colour, {}, out);
@@ -267,8 +267,8 @@ void SceneCollector::addFinish(const Collider& collider, Vec4 colour, DrawList& 
             palette::kBanner, {0.85f, 0.35f, 0.0f, 1.0f});
 }
 
-// A losing zone reads as water at the bottom of its volume, always below the course.
-void SceneCollector::addLosingZone(const Collider& collider, Vec4 colour, DrawList& out) const {
+// Water at the bottom of the volume (a losing zone, always below the course).
+void SceneCollector::addWater(const Collider& collider, Vec4 colour, DrawList& out) const {
     auto* box = dynamic_cast<const BoxCollider*>(&collider);
     if (!box) return;
     Vec3 s = box->size();

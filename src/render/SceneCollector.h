@@ -49,8 +49,8 @@ private:
                   DrawList& out, bool jointed = false) const;
     void addFloorStrip(const engine::Collider& collider, engine::Vec4 colour, float thickness,
                        DrawList& out) const;
-    void addFinish(const engine::Collider& collider, engine::Vec4 colour, DrawList& out) const;
-    void addLosingZone(const engine::Collider& collider, engine::Vec4 colour, DrawList& out) const;
+    void addGate(const engine::Collider& collider, engine::Vec4 colour, DrawList& out) const;
+    void addWater(const engine::Collider& collider, engine::Vec4 colour, DrawList& out) const;
     void addPose(const engine::SceneObject& runner, engine::Vec4 colour, DrawList& out) const;
     void addCrown(const engine::Visual& crown, DrawList& out) const;
     // Where a runner's head is drawn: centre, rotation (its +y is up out of
