@@ -13,6 +13,7 @@
 
 #ifdef CROWN_HAS_RENDER
 #include "app/GameSession.h"
+#include "app/PlayAnnouncer.h"
 #include "game/sound/SoundBank.h"
 #include "render/HudLayout.h"
 #include "render/PlayLoop.h"
@@ -124,6 +125,7 @@ int runWindow(const PlayOptions& o) {
                      error.c_str());
         return kNoWindow;
     }
+    PlayAnnouncer announcer(runtime, loop);
     return loop.run();
 }
 #endif

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Visual.h"
 
 namespace crown::render {
 
@@ -18,8 +19,8 @@ CameraPose cameraPoseOf(const Runtime& runtime) {
         pose.fieldOfView = camera->fieldOfView;
         pose.nearClip = camera->nearClip;
         pose.farClip = camera->farClip;
-    } else if (const SceneObject* player = runtime.findWithTag("Player")) {
-        pose.position = player->transform().position() + Vec3(0.0f, 3.5f, -6.0f);
+    } else if (const Visual* focus = Visual::focusOf(runtime)) {
+        pose.position = focus->transform().position() + Vec3(0.0f, 3.5f, -6.0f);
         pose.rotation = eulerDegrees(Vec3(22.0f, 0.0f, 0.0f));
     }
     // A broken camera must not poison the whole frame.

@@ -21,26 +21,17 @@ namespace {
 constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when the display gives no vsync
 // A video interstitial can be closed only after this long, as video ads do.
 constexpr double kVideoCloseDelay = 5.0;
-
-// The SDK does not tell a video interstitial from a static one; the game's ad
-// unit ids for video say so in their name.
-bool isVideo(const Ad& ad) {
-    if (ad.kind() == AdKind::RewardedVideo) return true;
-    std::string id = ad.adUnitId();
-    std::transform(id.begin(), id.end(), id.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return id.find("video") != std::string::npos;
-}
 }  // namespace
 
 PlayLoop::PlayLoop(Runtime& runtime, PlaySettings settings)
-    : runtime_(runtime), settings_(std::move(settings)) {
+    : runtime_(runtime),
+      settings_(std::move(settings)),
+      script_(std::move(settings_.script), settings_.scriptFromStdin) {
     std::sort(settings_.screenshots.begin(), settings_.screenshots.end(),
               [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.at < b.at; });
 }
 
 PlayLoop::~PlayLoop() {
-    runtime_.removeObserver(this);
     if (auto* input = runtime_.system<Input>()) input->setBackend(nullptr);
     renderer_.reset();
     window_.reset();
@@ -53,39 +44,7 @@ bool PlayLoop::open(std::string& error) {
     if (!window_) return false;
     renderer_ = std::make_unique<FrameRenderer>(*window_);
     if (!renderer_->init(error)) return false;
-    runtime_.addObserver(this);
-    if (settings_.scriptFromStdin) feed_ = std::make_unique<ScriptFeed>();
     return true;
-}
-
-// A panel coming up is announced with where its buttons are, in window units
-// (what a driving script clicks).
-void PlayLoop::activeFlagChanged(SceneObject& object, bool value) {
-    if (!value || !object.activeInHierarchy()) return;
-    std::vector<const Button*> buttons;
-    std::vector<const Transform*> open = {&object.transform()};
-    while (!open.empty()) {
-        const Transform* t = open.back();
-        open.pop_back();
-        if (!t->object().activeInHierarchy()) continue;
-        if (const Button* b = t->object().get<Button>()) buttons.push_back(b);
-        open.insert(open.end(), t->children().begin(), t->children().end());
-    }
-    if (buttons.empty()) return;
-    std::printf("crownrun play: %s shown at %.2f s\n", object.path().c_str(), clock_);
-    for (const Button* b : buttons) {
-        Rect r = layoutRect(b->layout, window_->size(), renderer_->uiScale());
-        Vec2 centre = 0.5f * (r.min + r.max);
-        std::printf("crownrun play:   button %s \"%s\" at %.0f %.0f\n", b->object().path().c_str(),
-                    b->label.c_str(), centre.x, centre.y);
-    }
-    std::fflush(stdout);
-}
-
-void PlayLoop::sceneLoaded(int buildIndex, const std::string& name) {
-    std::printf("crownrun play: scene %d (%s) loaded at %.2f s\n", buildIndex, name.c_str(),
-                clock_);
-    std::fflush(stdout);
 }
 
 std::shared_ptr<Ad> PlayLoop::shownAd() const {
@@ -100,12 +59,9 @@ void PlayLoop::updateShownAd() {
     adShownAt_ = clock_;
     if (!ad) return;
     input_.releaseAll();  // the ad covers the game: no finger stays on it
+    if (!observer_) return;
     Rect close = interstitialCloseRect(window_->size(), renderer_->uiScale());
-    Vec2 centre = 0.5f * (close.min + close.max);
-    std::printf("crownrun play: %s ad %s shown at %.2f s; close at %.0f %.0f after %.1f s\n",
-                isVideo(*ad) ? "video" : "static", ad->adUnitId().c_str(), clock_, centre.x,
-                centre.y, isVideo(*ad) ? kVideoCloseDelay : 0.0);
-    std::fflush(stdout);
+    observer_->adShown(*ad, 0.5f * (close.min + close.max), ad->isVideo() ? kVideoCloseDelay : 0.0);
 }
 
 int PlayLoop::run() {
@@ -136,7 +92,10 @@ bool PlayLoop::step(double elapsed) {
     float dt = settings_.fixedDt > 0.0f ? settings_.fixedDt : float(elapsed);
     clock_ += dt;
 
-    pushScriptedEvents();
+    InputScriptPlayer::Requests asked = script_.play(clock_, SDL_GetWindowID(window_->sdl()));
+    for (std::string& path : asked.screenshots)
+        settings_.screenshots.insert(settings_.screenshots.begin(), {clock_, std::move(path)});
+    if (asked.quit) quitAfterFrame_ = true;
     updateShownAd();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
@@ -285,69 +244,7 @@ void PlayLoop::toggleMute() {
         setMuted_(muted);
     else
         sound_->setMuted(muted);
-    std::printf("crownrun play: sound %s at %.2f s\n", muted ? "off" : "on", clock_);
-    std::fflush(stdout);
-}
-
-void PlayLoop::pushScriptedEvents() {
-    auto& script = settings_.script;
-    if (feed_) {
-        // Fed lines join the queue in time order; a time already past is due now.
-        std::vector<ScriptedEvent> fed = feed_->take();
-        if (!fed.empty()) {
-            script.insert(script.end(), fed.begin(), fed.end());
-            std::stable_sort(
-                script.begin() + std::ptrdiff_t(nextScripted_), script.end(),
-                [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at < b.at; });
-        }
-    }
-    while (nextScripted_ < script.size() && script[nextScripted_].at <= clock_) {
-        const ScriptedEvent& s = script[nextScripted_++];
-        if (s.kind == ScriptedEvent::Kind::Screenshot) {
-            settings_.screenshots.insert(settings_.screenshots.begin(), {clock_, s.key});
-            continue;
-        }
-        if (s.kind == ScriptedEvent::Kind::Quit) {
-            quitAfterFrame_ = true;
-            continue;
-        }
-        SDL_Event e{};
-        Uint32 windowId = SDL_GetWindowID(window_->sdl());
-        auto x = Sint32(s.position.x), y = Sint32(s.position.y);
-        switch (s.kind) {
-            case ScriptedEvent::Kind::MouseDown:
-            case ScriptedEvent::Kind::MouseUp:
-                e.type = s.kind == ScriptedEvent::Kind::MouseDown ? SDL_MOUSEBUTTONDOWN
-                                                                  : SDL_MOUSEBUTTONUP;
-                e.button.windowID = windowId;
-                e.button.button = SDL_BUTTON_LEFT;
-                e.button.state =
-                    s.kind == ScriptedEvent::Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
-                e.button.clicks = 1;
-                e.button.x = x;
-                e.button.y = y;
-                break;
-            case ScriptedEvent::Kind::MouseMove:
-                e.type = SDL_MOUSEMOTION;
-                e.motion.windowID = windowId;
-                e.motion.state = SDL_BUTTON_LMASK;
-                e.motion.x = x;
-                e.motion.y = y;
-                break;
-            case ScriptedEvent::Kind::Screenshot:
-            case ScriptedEvent::Kind::Quit:
-                break;
-            case ScriptedEvent::Kind::KeyDown:
-            case ScriptedEvent::Kind::KeyUp:
-                e.type = s.kind == ScriptedEvent::Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
-                e.key.windowID = windowId;
-                e.key.state = s.kind == ScriptedEvent::Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
-                e.key.keysym.sym = SDL_GetKeyFromName(s.key.c_str());
-                e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
-                break;
-        }
-        SDL_PushEvent(&e);
-    }
+    if (observer_) observer_->soundSwitched(muted);
 }
 
 void PlayLoop::takeScreenshots() {
@@ -356,19 +253,11 @@ void PlayLoop::takeScreenshots() {
         Vec2 pixels = window_->drawableSize();
         std::string error;
         if (saveScreenshot(shots.front().path, int(pixels.x), int(pixels.y), error)) {
-            std::printf("crownrun play: screenshot at %.2f s saved to %s", clock_,
-                        shots.front().path.c_str());
-            // Where the player is, so that a reader of the log can tell what the picture shows.
-            if (const SceneObject* player = runtime_.findWithTag("Player")) {
-                Vec3 p = player->transform().position();
-                std::printf(" (player at %.2f %.2f %.2f)", p.x, p.y, p.z);
-            }
-            std::printf("\n");
+            if (observer_) observer_->screenshotSaved(shots.front().path);
         } else {
             std::fprintf(stderr, "crownrun play: %s\n", error.c_str());
             ++failures_;
         }
-        std::fflush(stdout);
         shots.erase(shots.begin());
     }
 }
@@ -386,7 +275,7 @@ Overlays PlayLoop::overlays() const {
     }
     if (auto ad = ads->shownAd()) {
         o.interstitial = true;
-        o.videoInterstitial = isVideo(*ad);
+        o.videoInterstitial = ad->isVideo();
         double shownFor = ad.get() == adOnScreen_ ? clock_ - adShownAt_ : 0.0;
         if (o.videoInterstitial) o.closableIn = float(std::max(0.0, kVideoCloseDelay - shownFor));
     }

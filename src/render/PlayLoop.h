@@ -1,9 +1,9 @@
 #pragma once
-// The game in a window: each iteration takes SDL's events (mouse and touch to
-// touches, buttons clicked, Esc/P pause, F11 fullscreen, M and the sound
-// button mute), runs one frame of
-// the runtime with the display's frame time (none while a fullscreen ad is
-// up, see AppLoop), draws it and presents it.
+// The game in a window: each iteration plays the input script's due events
+// into SDL's queue, takes SDL's events (mouse and touch to touches, buttons
+// clicked, Esc/P pause, F11 fullscreen, M and the sound button mute), runs one
+// frame of the runtime with the display's frame time (none while a fullscreen
+// ad is up, see AppLoop), draws it and presents it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "render/FrameRenderer.h"
 #include "render/InputScript.h"
-#include "render/ScriptFeed.h"
+#include "render/InputScriptPlayer.h"
 #include "render/SdlInput.h"
 #include "render/Window.h"
 
@@ -47,7 +47,19 @@ struct PlaySettings {
     float fixedDt = 0.0f;
 };
 
-class PlayLoop : private engine::Runtime::Observer {
+// What the loop tells whoever watches it (the app prints it for a driving script).
+class PlayObserver {
+public:
+    virtual ~PlayObserver() = default;
+    // A fullscreen ad came up, covering the game; its close button is centred
+    // at `closeAt` (window units) and may be pressed `closableAfter` seconds on.
+    virtual void adShown(const engine::Ad& /*ad*/, engine::Vec2 /*closeAt*/,
+                         double /*closableAfter*/) {}
+    virtual void soundSwitched(bool /*muted*/) {}
+    virtual void screenshotSaved(const std::string& /*path*/) {}
+};
+
+class PlayLoop {
 public:
     PlayLoop(engine::Runtime& runtime, PlaySettings settings);
     ~PlayLoop();
@@ -66,6 +78,9 @@ public:
     // resumes, unless the player had paused it first.
     void setHidden(bool hidden);
     bool paused() const { return paused_; }
+    // Seconds of play since the window opened.
+    double clock() const { return clock_; }
+    void setObserver(PlayObserver* observer) { observer_ = observer; }
     const StepTimes& lastStepTimes() const { return stepTimes_; }
     // The window in screen units and its HUD scale (where the buttons lie); open windows only.
     engine::Vec2 windowSize() const { return window_->size(); }
@@ -89,11 +104,8 @@ private:
     void pointerReleased(engine::Vec2 at);
     void setPaused(bool paused);
     void toggleMute();
-    void pushScriptedEvents();
     void takeScreenshots();
     Overlays overlays() const;
-    void sceneLoaded(int buildIndex, const std::string& name) override;
-    void activeFlagChanged(engine::SceneObject& object, bool value) override;
     // The interstitial on screen, or null; it takes every pointer while shown.
     std::shared_ptr<engine::Ad> shownAd() const;
     void updateShownAd();
@@ -106,8 +118,8 @@ private:
     SdlInput input_;
     engine::InputBackend* backend_ = nullptr;
     double clock_ = 0.0;
-    size_t nextScripted_ = 0;
-    std::unique_ptr<ScriptFeed> feed_;
+    InputScriptPlayer script_;
+    PlayObserver* observer_ = nullptr;
     bool quit_ = false;
     bool quitAfterFrame_ = false;
     bool paused_ = false;

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/PuppetController.h"
+#include "engine/view/Visual.h"
 #include "render/CameraView.h"
 
 namespace crown::render {
@@ -24,27 +25,16 @@ constexpr float kShadowReach = 60.0f;
 constexpr float kPoseHead = 0.14f;  // radius of the head drawn for an animated pose
 constexpr Surface kCourseSurface{0.12f, 2.0f, 0.0f, 0.0f};
 
-bool isRunnerTag(const SceneObject& o) {
-    return o.compareTag("Player") || o.compareTag("runner");
+const Visual* visualOf(const SceneObject& o, Visual::Shape shape) {
+    const Visual* v = o.get<Visual>();
+    return v && v->shape == shape ? v : nullptr;
 }
 
-// The runner an object belongs to: itself or its nearest ancestor tagged as one.
+// The runner an object belongs to: itself or its nearest ancestor drawn as a body.
 const SceneObject* runnerAbove(const SceneObject* o) {
     for (; o; o = o->parent())
-        if (isRunnerTag(*o)) return o;
+        if (visualOf(*o, Visual::Shape::Body)) return o;
     return nullptr;
-}
-
-// A component by the name it is registered under: crowns are the game's and
-// the renderer does not include the game.
-const Component* componentNamed(const SceneObject& o, std::string_view type) {
-    for (const auto& c : o.components())
-        if (c->typeName() == type) return c.get();
-    return nullptr;
-}
-
-bool isCrown(const SceneObject& o) {
-    return componentNamed(o, "CrownMover") != nullptr;
 }
 
 bool isMoving(const Collider& collider) {
@@ -88,8 +78,8 @@ void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out
     findRunners(objects);
     for (const SceneObject* o : objects) {
         if (!o->activeInHierarchy()) continue;
-        if (isCrown(*o)) {
-            addCrown(*o, out);
+        if (const Visual* crown = visualOf(*o, Visual::Shape::Crown)) {
+            addCrown(*crown, out);
             continue;
         }
         for (const auto& c : o->components())
@@ -110,10 +100,10 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
     heads_.clear();
     int others = 0;
     for (const SceneObject* o : objects) {
-        if (!isRunnerTag(*o)) continue;
+        const Visual* body = visualOf(*o, Visual::Shape::Body);
+        if (!body) continue;
         runners_.push_back(o);
-        bodyColour_[o] =
-            o->compareTag("Player") ? palette::kPlayer : palette::kRunners[others++ % 4];
+        bodyColour_[o] = body->colour;
     }
     for (const SceneObject* o : objects) {
         const auto* puppet = o->get<PuppetController>();
@@ -168,17 +158,26 @@ void SceneCollector::addCollider(const Collider& collider, DrawList& out) {
         addShape(collider, it->second, {}, out, /*jointed=*/true);
         return;
     }
-    if (collider.isTrigger()) {
-        if (o.compareTag("speedObstacle"))
-            addFloorStrip(collider, palette::kSpeedStrip, 0.03f, out);
-        else if (o.compareTag("jumpObstacle"))
-            addFloorStrip(collider, palette::kPushPad, 0.08f, out);
-        else if (o.compareTag("won"))
-            addFinish(collider, out);
-        else if (o.compareTag("Lost"))
-            addLosingZone(collider, out);
-        return;  // checkpoints and every other trigger are invisible
+    if (const Visual* visual = o.get<Visual>()) {
+        switch (visual->shape) {
+            case Visual::Shape::FloorStrip:
+                addFloorStrip(collider, visual->colour, std::max(visual->thickness, 0.0f), out);
+                return;
+            case Visual::Shape::Gate:
+                addGate(collider, visual->colour, out);
+                return;
+            case Visual::Shape::Water:
+                addWater(collider, visual->colour, out);
+                return;
+            case Visual::Shape::Solid:
+            case Visual::Shape::Body:
+                addShape(collider, visual->colour, {}, out);
+                return;
+            case Visual::Shape::Crown:
+                return;
+        }
     }
+    if (collider.isTrigger()) return;  // checkpoints and every other plain trigger are invisible
     if (!isMoving(collider)) {
         addShape(collider, palette::kCourse, kCourseSurface, out);
         return;
@@ -246,16 +245,16 @@ void SceneCollector::addFloorStrip(const Collider& collider, Vec4 colour, float 
             {0.25f, 0.5f, 0.0f, 0.0f});
 }
 
-// The finish: the volume tinted, with two posts and a chequered banner over it.
-void SceneCollector::addFinish(const Collider& collider, DrawList& out) const {
+// A gate (the finish): the volume tinted, with two posts and a chequered banner over it.
+void SceneCollector::addGate(const Collider& collider, Vec4 colour, DrawList& out) const {
     auto* box = dynamic_cast<const BoxCollider*>(&collider);
     if (!box) {
-        addShape(collider, palette::kFinish, {}, out);
+        addShape(collider, colour, {}, out);
         return;
     }
     const Mat4 base = shapeBase(collider);
     Vec3 s = box->size();
-    out.add(Primitive::Box, scaled(base, s), palette::kFinish);
+    out.add(Primitive::Box, scaled(base, s), colour);
     float height = std::max(s.y, 3.0f);
     float floor = -0.5f * s.y;
     for (float side : {-0.5f, 0.5f})
@@ -268,13 +267,13 @@ void SceneCollector::addFinish(const Collider& collider, DrawList& out) const {
             palette::kBanner, {0.85f, 0.35f, 0.0f, 1.0f});
 }
 
-// A losing zone reads as water at the bottom of its volume, always below the course.
-void SceneCollector::addLosingZone(const Collider& collider, DrawList& out) const {
+// Water at the bottom of the volume (a losing zone, always below the course).
+void SceneCollector::addWater(const Collider& collider, Vec4 colour, DrawList& out) const {
     auto* box = dynamic_cast<const BoxCollider*>(&collider);
     if (!box) return;
     Vec3 s = box->size();
     Mat4 surface = glm::translate(shapeBase(collider), Vec3(0, -0.5f * s.y, 0));
-    out.add(Primitive::Box, scaled(surface, Vec3(s.x, 0.01f, s.z)), palette::kWater,
+    out.add(Primitive::Box, scaled(surface, Vec3(s.x, 0.01f, s.z)), colour,
             {0.08f, 3.0f, 0.0f, 0.0f});
 }
 
@@ -314,7 +313,8 @@ void SceneCollector::addPose(const SceneObject& runner, Vec4 colour, DrawList& o
 // soft gold glow, so that from far behind the leader still reads as a runner
 // with a crown. A crown with no runner's head to sit on is drawn where its
 // transform is.
-void SceneCollector::addCrown(const SceneObject& crown, DrawList& out) const {
+void SceneCollector::addCrown(const Visual& visual, DrawList& out) const {
+    const SceneObject& crown = visual.object();
     Mat4 base = crown.transform().localToWorld();
     float head = boneInfo(Bone::Head).radius;
     if (const SceneObject* runner = runnerAbove(&crown)) {
@@ -335,14 +335,14 @@ void SceneCollector::addCrown(const SceneObject& crown, DrawList& out) const {
     const float band = 0.8f * head, height = 0.7f * head;
     out.add(Primitive::Cylinder,
             scaled(glm::translate(base, Vec3(0, 0.5f * height, 0)), Vec3(band, height, band)),
-            palette::kCrown);
+            visual.colour);
     for (int i = 0; i < 5; ++i) {
         const float a = 2.0f * kPi * float(i) / 5.0f;
         const Vec3 rim(band * std::cos(a), height, band * std::sin(a));
         out.add(Primitive::Cylinder,
                 scaled(glm::translate(base, rim + Vec3(0, 0.25f * head, 0)),
                        Vec3(0.18f * head, 0.5f * head, 0.18f * head)),
-                palette::kCrown);
+                visual.colour);
         out.add(Primitive::Sphere,
                 scaled(glm::translate(base, rim + Vec3(0, 0.55f * head, 0)), Vec3(0.25f * head)),
                 palette::kCrownJewel);

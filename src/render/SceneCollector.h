@@ -1,9 +1,9 @@
 #pragma once
-// Reads the scene and lists what to draw: every collider by its role (course,
-// moving obstacle, speed strip, push pad, finish, losing zone; checkpoints and
-// other triggers stay hidden), runners from their puppet's body parts or their
-// animated pose, the leader's crown on its runner's head, and a blob shadow
-// under each runner.
+// Reads the scene and lists what to draw: every collider as its object's
+// Visual says (a floor strip, a gate, water), else by what it is (the still
+// course, a moving obstacle or ball; a trigger stays hidden), bodies from
+// their puppet's body parts or their animated pose, a crown on the head of the
+// body it belongs to, and a blob shadow under each body.
 // It never writes to the scene.
 #include <unordered_map>
 #include <unordered_set>
@@ -17,12 +17,13 @@ class Collider;
 class PhysicsWorld;
 class Runtime;
 class SceneObject;
+class Visual;
 }  // namespace crown::engine
 
 namespace crown::render {
 
 namespace palette {
-inline constexpr engine::Vec4 kPlayer{0.15f, 0.45f, 1.0f, 1.0f};
+// A puppet that follows no runner's body takes these in turn.
 inline constexpr engine::Vec4 kRunners[] = {{0.9f, 0.2f, 0.2f, 1.0f},
                                             {0.2f, 0.75f, 0.3f, 1.0f},
                                             {0.7f, 0.3f, 0.85f, 1.0f},
@@ -30,12 +31,7 @@ inline constexpr engine::Vec4 kRunners[] = {{0.9f, 0.2f, 0.2f, 1.0f},
 inline constexpr engine::Vec4 kCourse{0.86f, 0.84f, 0.78f, 1.0f};
 inline constexpr engine::Vec4 kObstacle{0.95f, 0.4f, 0.2f, 1.0f};
 inline constexpr engine::Vec4 kBall{0.55f, 0.3f, 0.9f, 1.0f};
-inline constexpr engine::Vec4 kSpeedStrip{1.0f, 0.8f, 0.1f, 1.0f};
-inline constexpr engine::Vec4 kPushPad{1.0f, 0.25f, 0.65f, 1.0f};
-inline constexpr engine::Vec4 kFinish{0.25f, 0.9f, 0.4f, 0.35f};
 inline constexpr engine::Vec4 kBanner{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr engine::Vec4 kWater{0.1f, 0.35f, 0.8f, 0.85f};
-inline constexpr engine::Vec4 kCrown{1.0f, 0.8f, 0.15f, 1.0f};
 inline constexpr engine::Vec4 kCrownJewel{0.85f, 0.1f, 0.2f, 1.0f};
 inline constexpr engine::Vec4 kCrownGlow{1.0f, 0.72f, 0.05f, 0.6f};
 inline constexpr engine::Vec4 kShadow{0.0f, 0.0f, 0.0f, 0.45f};
@@ -53,10 +49,10 @@ private:
                   DrawList& out, bool jointed = false) const;
     void addFloorStrip(const engine::Collider& collider, engine::Vec4 colour, float thickness,
                        DrawList& out) const;
-    void addFinish(const engine::Collider& collider, DrawList& out) const;
-    void addLosingZone(const engine::Collider& collider, DrawList& out) const;
+    void addGate(const engine::Collider& collider, engine::Vec4 colour, DrawList& out) const;
+    void addWater(const engine::Collider& collider, engine::Vec4 colour, DrawList& out) const;
     void addPose(const engine::SceneObject& runner, engine::Vec4 colour, DrawList& out) const;
-    void addCrown(const engine::SceneObject& crown, DrawList& out) const;
+    void addCrown(const engine::Visual& crown, DrawList& out) const;
     // Where a runner's head is drawn: centre, rotation (its +y is up out of
     // the head) and radius.
     struct Head {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
+#include "app/PlayAnnouncer.h"
 #include "app/PlayOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -34,6 +35,7 @@ namespace {
 struct WebGame {
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<render::PlayLoop> loop;
+    std::unique_ptr<app::PlayAnnouncer> announcer;  // play's lines, on the console
     std::optional<game::Autopilot> pilot;
     float fixedDt = 0.0f;
     double last = 0.0;  // ms, the page's clock
@@ -150,6 +152,7 @@ int start() {
         std::fprintf(stderr, "crownrun: %s\n", error.c_str());
         return 1;
     }
+    g.announcer = std::make_unique<app::PlayAnnouncer>(runtime, *g.loop);
     g.loop->begin();
     // 0 frames per second: the browser's frame callback paces the loop.
     emscripten_set_main_loop(frame, 0, false);

@@ -1,8 +1,8 @@
 #pragma once
 // A small course built in code with everything the renderer draws: platforms,
 // a speed strip, a push pad, a moving obstacle, balls, a losing zone, the
-// finish, four animated runners with a crown, a main camera and a HUD with a
-// panel. The renderer's tests and its benchmark share it.
+// finish, four animated runners with a crown (each drawn as its Visual says), a main camera and a
+// HUD with a panel. The renderer's tests and its benchmark share it.
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -11,10 +11,32 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextElement.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Visual.h"
 #include "game/race/CrownMover.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
+
+// The colours the course gives what it draws its own way, as the levels do.
+namespace demo {
+inline constexpr Vec4 kPlayer{0.15f, 0.45f, 1.0f, 1.0f};
+inline constexpr Vec4 kRunners[] = {
+    {0.9f, 0.2f, 0.2f, 1.0f}, {0.2f, 0.75f, 0.3f, 1.0f}, {0.7f, 0.3f, 0.85f, 1.0f}};
+inline constexpr Vec4 kSpeedStrip{1.0f, 0.8f, 0.1f, 1.0f};
+inline constexpr Vec4 kPushPad{1.0f, 0.25f, 0.65f, 1.0f};
+inline constexpr Vec4 kFinish{0.25f, 0.9f, 0.4f, 0.35f};
+inline constexpr Vec4 kWater{0.1f, 0.35f, 0.8f, 0.85f};
+inline constexpr Vec4 kCrown{1.0f, 0.8f, 0.15f, 1.0f};
+}  // namespace demo
+
+inline Visual& addVisual(SceneObject& o, Visual::Shape shape, Vec4 colour,
+                         float thickness = 0.05f) {
+    auto& v = o.add<Visual>();
+    v.shape = shape;
+    v.colour = colour;
+    v.thickness = thickness;
+    return v;
+}
 
 inline SceneObject& addBox(TestWorld& w, const std::string& name, Vec3 at, Vec3 size,
                            const std::string& tag = "Untagged", bool trigger = false) {
@@ -30,11 +52,15 @@ inline void buildDemoCourse(TestWorld& w) {
     for (int i = 0; i < 8; ++i)
         addBox(w, "platform" + std::to_string(i), {0.0f, -0.25f, 10.0f + 20.0f * float(i)},
                {10.0f, 0.5f, 19.5f});
-    addBox(w, "speed", {-2.0f, 0.5f, 30.0f}, {4.0f, 1.0f, 8.0f}, "speedObstacle", true);
-    addBox(w, "pad", {2.5f, 0.5f, 22.0f}, {2.5f, 1.0f, 2.5f}, "jumpObstacle", true);
+    addVisual(addBox(w, "speed", {-2.0f, 0.5f, 30.0f}, {4.0f, 1.0f, 8.0f}, "speedObstacle", true),
+              Visual::Shape::FloorStrip, demo::kSpeedStrip, 0.03f);
+    addVisual(addBox(w, "pad", {2.5f, 0.5f, 22.0f}, {2.5f, 1.0f, 2.5f}, "jumpObstacle", true),
+              Visual::Shape::FloorStrip, demo::kPushPad, 0.08f);
     addBox(w, "checkpoint", {0.0f, 1.0f, 40.0f}, {10.0f, 2.0f, 1.0f}, "checkPoint", true);
-    addBox(w, "void", {0.0f, -12.0f, 80.0f}, {80.0f, 2.0f, 200.0f}, "Lost", true);
-    addBox(w, "finish", {0.0f, 1.5f, 150.0f}, {10.0f, 3.0f, 2.0f}, "won", true);
+    addVisual(addBox(w, "void", {0.0f, -12.0f, 80.0f}, {80.0f, 2.0f, 200.0f}, "Lost", true),
+              Visual::Shape::Water, demo::kWater);
+    addVisual(addBox(w, "finish", {0.0f, 1.5f, 150.0f}, {10.0f, 3.0f, 2.0f}, "won", true),
+              Visual::Shape::Gate, demo::kFinish);
 
     SceneObject& sweeper = addBox(w, "sweeper", {0.0f, 0.6f, 50.0f}, {8.0f, 0.6f, 0.6f});
     sweeper.add<RigidBody>().setKinematic(true);
@@ -55,9 +81,12 @@ inline void buildDemoCourse(TestWorld& w) {
         capsule.setRadius(0.3f);
         capsule.setCenter({0.0f, 0.9f, 0.0f});
         r.add<Animator>();
+        addVisual(r, Visual::Shape::Body, i == 0 ? demo::kPlayer : demo::kRunners[i - 1]).focus =
+            i == 0;
         SceneObject& crown = w.create("crown", {}, &r.transform());
         crown.transform().setLocalPosition({0.0f, 2.1f, 0.0f});
         crown.add<game::CrownMover>().rotationRate = 90.0f;
+        addVisual(crown, Visual::Shape::Crown, demo::kCrown);
         crown.setActive(i == 0);
     }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "render/InputScript.h"
+#include "render/InputScriptPlayer.h"
 
 namespace crown::render {
 namespace {
@@ -55,6 +58,56 @@ TEST(InputScript, NamesTheLineOfAMistake) {
         EXPECT_FALSE(parseInputScript(c.text, events, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// Each event goes into SDL's queue once, in the first step whose clock has
+// reached it, addressed to the window; screenshots and quit come back to the loop.
+TEST(InputScriptPlayer, QueuesEachEventOnceItsTimeComes) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::vector<ScriptedEvent> script;
+    std::string error;
+    ASSERT_TRUE(
+        parseInputScript("1.0 down 640 600\n1.0 key Space down\n2 screenshot a.png\n"
+                         "2 screenshot b.png\n2 up 10 20\n3 quit\n",
+                         script, error))
+        << error;
+    InputScriptPlayer player(std::move(script), /*fromStdin=*/false);
+    auto queued = [] {
+        std::vector<SDL_Event> events;
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                e.type == SDL_KEYDOWN)
+                events.push_back(e);
+        return events;
+    };
+
+    InputScriptPlayer::Requests asked = player.play(0.99, 7);
+    EXPECT_TRUE(queued().empty());
+    asked = player.play(1.5, 7);
+    std::vector<SDL_Event> events = queued();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, Uint32(SDL_MOUSEBUTTONDOWN));
+    EXPECT_EQ(events[0].button.windowID, 7u);
+    EXPECT_EQ(events[0].button.button, SDL_BUTTON_LEFT);
+    EXPECT_EQ(events[0].button.x, 640);
+    EXPECT_EQ(events[0].button.y, 600);
+    EXPECT_EQ(events[1].key.keysym.sym, SDLK_SPACE);
+    EXPECT_TRUE(asked.screenshots.empty());
+    EXPECT_FALSE(asked.quit);
+
+    asked = player.play(2.0, 7);
+    EXPECT_EQ(asked.screenshots, (std::vector<std::string>{"a.png", "b.png"}));
+    EXPECT_FALSE(asked.quit);
+    events = queued();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, Uint32(SDL_MOUSEBUTTONUP));
+    EXPECT_EQ(events[0].button.x, 10);
+
+    EXPECT_TRUE(player.play(3.0, 7).quit);
+    EXPECT_FALSE(player.play(4.0, 7).quit) << "played once";
+    EXPECT_TRUE(queued().empty());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/FollowCamera.h"
 #include "game/race/CrownMover.h"
+#include "render/DemoCourse.h"
 #include "render/RenderWindowTest.h"
 #include "support/TestWorld.h"
 
@@ -54,13 +55,14 @@ void addFloor(test::TestWorld& w) {
     }
 }
 
-Runner addRunner(test::TestWorld& w, const std::string& name, const std::string& tag, Vec3 at) {
+Runner addRunner(test::TestWorld& w, const std::string& name, engine::Vec4 colour, Vec3 at) {
     SceneObject& character = w.create(name, at);
-    character.setTag(tag);
     auto& animator = character.add<Animator>();
     animator.setApplyRootMotion(false);  // posed on the spot
+    test::addVisual(character, engine::Visual::Shape::Body, colour);
     SceneObject& crown = w.create("Crown", {0.0f, 1.8f, 0.0f}, &character.transform());
     crown.add<game::CrownMover>().rotationRate = 90.0f;
+    test::addVisual(crown, engine::Visual::Shape::Crown, test::demo::kCrown);
     crown.setActive(false);
     SceneObject& puppet = w.create(name + "Puppet", at + Vec3(3.0f, 0.0f, 0.0f));
     auto& controller = puppet.add<engine::PuppetController>();
@@ -118,7 +120,7 @@ TEST_F(LookShots, EveryPoseOfTheRunner) {
     for (const Pose& p : poses) {
         test::TestWorld world;
         addFloor(world);
-        Runner r = addRunner(world, "Runner", "Player", Vec3(0.0f));
+        Runner r = addRunner(world, "Runner", test::demo::kPlayer, Vec3(0.0f));
         SceneObject& camera = world.create("Main Camera");
         camera.setTag("MainCamera");
         camera.add<engine::Camera>();
@@ -151,13 +153,13 @@ TEST_F(LookShots, TheLeadersCrownFromTheFollowCamera) {
     for (float distance : {5.0f, 20.0f, 60.0f}) {
         test::TestWorld world;
         addFloor(world);
-        addRunner(world, "Player", "Player", Vec3(0.0f));
+        addRunner(world, "Player", test::demo::kPlayer, Vec3(0.0f));
         // The follow camera sits 7 m behind and 4.5 m above the player, as in
         // the levels; the leader is `distance` from it, its crown at that range.
         const Vec3 camera(0.0f, 4.5f, -7.0f);
         const Vec3 aside(1.5f, 1.9f - camera.y, 0.0f);
         const float ahead = std::sqrt(distance * distance - glm::dot(aside, aside));
-        addRunner(world, "Leader", "runner", Vec3(aside.x, 0.0f, camera.z + ahead));
+        addRunner(world, "Leader", test::demo::kRunners[0], Vec3(aside.x, 0.0f, camera.z + ahead));
         world.runtime.find("Leader/Crown")->setActive(true);
         SceneObject& cam = world.create("Main Camera", camera);
         cam.setTag("MainCamera");

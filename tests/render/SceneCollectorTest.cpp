@@ -28,22 +28,25 @@ TEST(SceneCollector, DrawsEachRoleItsWayAndHidesCheckpoints) {
     DrawList list;
     collector.collect(world.runtime, 16.0f / 9.0f, list);
 
-    EXPECT_EQ(countColour(list, palette::kSpeedStrip), 1);
-    EXPECT_EQ(countColour(list, palette::kPushPad), 1);
+    EXPECT_EQ(countColour(list, test::demo::kSpeedStrip), 1);
+    EXPECT_EQ(countColour(list, test::demo::kPushPad), 1);
     EXPECT_EQ(countColour(list, palette::kObstacle), 1);  // the kinematic sweeper
     EXPECT_EQ(countColour(list, palette::kBall), 3);
     EXPECT_GE(countColour(list, palette::kCourse), 6);  // platforms in view
-    EXPECT_EQ(countColour(list, palette::kWater), 1);
-    EXPECT_EQ(countColour(list, palette::kFinish), 1);
-    // The player is one colour, each computer runner another, drawn from the pose.
-    EXPECT_GT(countColour(list, palette::kPlayer), 10);
-    for (int i = 0; i < 3; ++i) EXPECT_GT(countColour(list, palette::kRunners[i]), 10);
+    EXPECT_EQ(countColour(list, test::demo::kWater), 1);
+    EXPECT_EQ(countColour(list, test::demo::kFinish), 1);
+    // Each runner in its body's colour, drawn from the pose.
+    EXPECT_GT(countColour(list, test::demo::kPlayer), 10);
+    for (Vec4 colour : test::demo::kRunners) EXPECT_GT(countColour(list, colour), 10);
     // Only the active crown: a band and five points.
-    EXPECT_EQ(countColour(list, palette::kCrown), 6);
-    // The checkpoint is not drawn; tagged as a speed zone, the same trigger is.
-    world.runtime.find("checkpoint")->setTag("speedObstacle");
+    EXPECT_EQ(countColour(list, test::demo::kCrown), 6);
+    // The checkpoint is not drawn; with a floor strip's Visual the same trigger
+    // is, whatever its tag; a retagged strip stays one.
+    engine::SceneObject* checkpoint = world.runtime.find("checkpoint");
+    test::addVisual(*checkpoint, engine::Visual::Shape::FloorStrip, test::demo::kSpeedStrip);
+    world.runtime.find("speed")->setTag("Untagged");
     collector.collect(world.runtime, 16.0f / 9.0f, list);
-    EXPECT_EQ(countColour(list, palette::kSpeedStrip), 2);
+    EXPECT_EQ(countColour(list, test::demo::kSpeedStrip), 2);
 }
 
 TEST(SceneCollector, LeavesOutWhatTheCameraCannotSee) {
@@ -89,7 +92,7 @@ TEST(SceneCollector, DrawsAPuppetedRunnerFromItsBodyParts) {
         }
     }
     ASSERT_GT(expected, 0);
-    EXPECT_EQ(countColour(list, palette::kPlayer), expected);
+    EXPECT_EQ(countColour(list, test::demo::kPlayer), expected);
 }
 
 // The leader's crown is worn: its band rests on the head of the runner's
@@ -108,7 +111,7 @@ TEST(SceneCollector, TheCrownSitsOnTheHeadWhereverTheHeadGoes) {
         collector.collect(world.runtime, 16.0f / 9.0f, list);
         const Instance* widest = nullptr;
         for (const Instance& i : list.opaque[int(Primitive::Cylinder)])
-            if (i.colour == palette::kCrown &&
+            if (i.colour == test::demo::kCrown &&
                 (!widest || glm::length(Vec3(i.model[0])) > glm::length(Vec3(widest->model[0]))))
                 widest = &i;
         return widest ? Vec3(widest->model[3]) : Vec3(1e9f);

@@ -158,6 +158,16 @@ struct FieldCodec<Vec3> {
     }
 };
 
+// Colours: [r, g, b, a].
+template <>
+struct FieldCodec<Vec4> {
+    static const char* kind() { return "vector4"; }
+    static Json encode(Vec4 v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static std::string decode(const Json& j, Vec4& out, ResolveContext&) {
+        return detail::decodeFloats<4>(j, &out.x, "an array of 4 numbers");
+    }
+};
+
 // Rotations: three Euler angles in degrees in a scene; read back as x, y, z, w.
 template <>
 struct FieldCodec<Quat> {

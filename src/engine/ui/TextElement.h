@@ -46,14 +46,4 @@ struct FieldCodec<ScreenLayout> {
     static std::string decode(const Json& j, ScreenLayout& out, ResolveContext& ctx);
 };
 
-// Colours: [r, g, b, a].
-template <>
-struct FieldCodec<Vec4> {
-    static const char* kind() { return "vector4"; }
-    static Json encode(Vec4 v) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static std::string decode(const Json& j, Vec4& out, ResolveContext&) {
-        return detail::decodeFloats<4>(j, &out.x, "an array of 4 numbers");
-    }
-};
-
 }  // namespace crown::engine

@@ -85,21 +85,21 @@ void AdManager::RequestBanner() {
 }
 
 void AdManager::RequestInterstitial_Static() {
-    requestInterstitial(interstitial_static, inter_static);
+    requestInterstitial(interstitial_static, inter_static, InterstitialFormat::Static);
 }
 
 void AdManager::RequestInterstitial_Video() {
-    requestInterstitial(interstitial_video, inter_video);
+    requestInterstitial(interstitial_video, inter_video, InterstitialFormat::Video);
 }
 
 void AdManager::requestInterstitial(std::shared_ptr<InterstitialAd>& slot,
-                                    const std::string& adUnitId) {
+                                    const std::string& adUnitId, InterstitialFormat format) {
     // The old ad goes first, whatever it is doing: loading, loaded or shown.
     if (slot) slot->destroy();
     slot.reset();
     forgetGoneAds();
     if (!sdk_) return;
-    slot = sdk_->createInterstitial(adUnitId);
+    slot = sdk_->createInterstitial(adUnitId, format);
     InterstitialAd& ad = *slot;
     const AdHandlers h = handlers();
     auto& subscriptions = subscriptions_;

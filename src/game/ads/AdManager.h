@@ -56,7 +56,7 @@ protected:
 
 private:
     void requestInterstitial(std::shared_ptr<engine::InterstitialAd>& slot,
-                             const std::string& adUnitId);
+                             const std::string& adUnitId, engine::InterstitialFormat format);
     // Drops the subscriptions of ads that are gone.
     void forgetGoneAds();
     void showInterstitial(const std::shared_ptr<engine::InterstitialAd>& slot);

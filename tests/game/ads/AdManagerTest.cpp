@@ -108,6 +108,9 @@ TEST(AdManager, ARequestDestroysTheSlotsOldAdLoadingOrLoadedAndLoadsANewOne) {
     EXPECT_TRUE(m.interstitial_video->isLoaded());
     // The superseded static load never reported: one line per surviving load.
     EXPECT_EQ(world.count("HandleInterstitialLoaded event received"), 3);
+    // The slot, not the ad unit id ("s", "v"), makes an interstitial a video.
+    EXPECT_FALSE(m.interstitial_static->isVideo());
+    EXPECT_TRUE(m.interstitial_video->isVideo());
 }
 
 // Continue shows the video ad, and the next level's first frame replaces

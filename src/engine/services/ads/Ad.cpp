@@ -4,8 +4,8 @@
 
 namespace crown::engine {
 
-Ad::Ad(AdsSdk& sdk, AdKind kind, std::string adUnitId)
-    : sdk_(&sdk), kind_(kind), adUnitId_(std::move(adUnitId)) {}
+Ad::Ad(AdsSdk& sdk, AdKind kind, std::string adUnitId, bool video)
+    : sdk_(&sdk), kind_(kind), video_(video), adUnitId_(std::move(adUnitId)) {}
 
 std::string Ad::adUnitId() const {
     std::lock_guard lock(mutex_);

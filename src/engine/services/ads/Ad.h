@@ -23,6 +23,9 @@ public:
     Ad& operator=(const Ad&) = delete;
 
     AdKind kind() const { return kind_; }
+    // A video plays before it may be closed: the rewarded video, and an
+    // interstitial made as one. The front end counts down its close button.
+    bool isVideo() const { return video_; }
     std::string adUnitId() const;
     AdState state() const;
 
@@ -38,7 +41,7 @@ public:
     void tapByUser();
 
 protected:
-    Ad(AdsSdk& sdk, AdKind kind, std::string adUnitId);
+    Ad(AdsSdk& sdk, AdKind kind, std::string adUnitId, bool video = false);
 
     // Starts a load; a load still running is superseded and never reports.
     void startLoad(std::string adUnitId);
@@ -64,6 +67,7 @@ private:
 
     AdsSdk* sdk_;  // main thread only; null once the SDK is gone
     const AdKind kind_;
+    const bool video_;
     // Held while notifications are raised, so no notification of an ad can
     // arrive once the main thread has destroyed or replaced what it was about.
     mutable std::mutex mutex_;

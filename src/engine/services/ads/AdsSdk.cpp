@@ -67,8 +67,9 @@ std::shared_ptr<BannerView> AdsSdk::createBanner(std::string adUnitId, AdSize si
     return track(new BannerView(*this, std::move(adUnitId), size, position));
 }
 
-std::shared_ptr<InterstitialAd> AdsSdk::createInterstitial(std::string adUnitId) {
-    return track(new InterstitialAd(*this, std::move(adUnitId)));
+std::shared_ptr<InterstitialAd> AdsSdk::createInterstitial(std::string adUnitId,
+                                                           InterstitialFormat format) {
+    return track(new InterstitialAd(*this, std::move(adUnitId), format));
 }
 
 float AdsSdk::bannerHeightDp(float screenHeightDp) {

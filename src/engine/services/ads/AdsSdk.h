@@ -37,7 +37,8 @@ public:
 
     std::shared_ptr<BannerView> createBanner(std::string adUnitId, AdSize size,
                                              AdPosition position);
-    std::shared_ptr<InterstitialAd> createInterstitial(std::string adUnitId);
+    std::shared_ptr<InterstitialAd> createInterstitial(
+        std::string adUnitId, InterstitialFormat format = InterstitialFormat::Static);
     // The app's single rewarded-video ad, the same object on every call.
     std::shared_ptr<RewardBasedVideoAd> rewardBasedVideo() const { return rewarded_; }
 

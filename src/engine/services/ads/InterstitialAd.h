@@ -4,6 +4,9 @@
 
 namespace crown::engine {
 
+// What an interstitial shows: a static picture, or a video that plays before it may be closed.
+enum class InterstitialFormat { Static, Video };
+
 class InterstitialAd : public Ad {
 public:
     void loadAd(const AdRequest& /*request*/) { startLoad(adUnitId()); }
@@ -14,8 +17,8 @@ public:
 
 private:
     friend class AdsSdk;
-    InterstitialAd(AdsSdk& sdk, std::string adUnitId)
-        : Ad(sdk, AdKind::Interstitial, std::move(adUnitId)) {}
+    InterstitialAd(AdsSdk& sdk, std::string adUnitId, InterstitialFormat format)
+        : Ad(sdk, AdKind::Interstitial, std::move(adUnitId), format == InterstitialFormat::Video) {}
 };
 
 }  // namespace crown::engine

@@ -19,7 +19,7 @@ public:
 private:
     friend class AdsSdk;
     RewardBasedVideoAd(AdsSdk& sdk, Reward reward)
-        : Ad(sdk, AdKind::RewardedVideo, {}), reward_(std::move(reward)) {}
+        : Ad(sdk, AdKind::RewardedVideo, {}, /*video=*/true), reward_(std::move(reward)) {}
     void raiseShown(const AdSender& sender) override { onAdStarted.raise(sender, {}); }
     void raiseBeforeClose(const AdSender& sender) override { onAdRewarded.raise(sender, reward_); }
 

@@ -162,6 +162,7 @@ TEST(AdsSdk, TheRewardedVideoIsSharedAndRewardsBeforeItClosesByTheUser) {
     AdsSdk sdk(manual({.rewardType = "gems", .rewardAmount = 2.5}));
     ASSERT_EQ(sdk.rewardBasedVideo(), sdk.rewardBasedVideo());
     auto& video = *sdk.rewardBasedVideo();
+    EXPECT_TRUE(video.isVideo());
     Journal journal;
     journal.watch(video);
     video.loadAd({}, "");
