@@ -13,7 +13,6 @@
 #include "app/LevelReport.h"
 #include "app/SimOptions.h"
 #include "app/SimTrace.h"
-#include "engine/assets/JsonFile.h"
 #include "engine/core/AppLoop.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -71,12 +70,9 @@ int runSim(int argc, char** argv) {
     std::optional<engine::ScriptedInput> input;
     std::vector<ClickRequest> clicks = options.clicks;
     if (options.input) {
-        engine::AssetError error;
-        auto document = engine::readJsonFile(*options.input, options.input->string(), error);
-        std::string problem;
-        if (document) input = engine::ScriptedInput::fromJson(*document, problem);
-        if (!document) return badArguments("--input " + error.text());
-        if (!input) return badArguments("--input " + options.input->string() + ": " + problem);
+        auto timeline = engine::ScriptedInput::fromFile(*options.input);
+        if (!timeline) return badArguments("--input " + timeline.error().text());
+        input = std::move(*timeline);
         for (auto& click : input->clicks()) clicks.push_back({click.path, click.t});
     }
     std::stable_sort(clicks.begin(), clicks.end(),

@@ -1,4 +1,4 @@
-#include "engine/assets/JsonFile.h"
+#include "engine/json/JsonFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -52,37 +52,24 @@ public:
 };
 }  // namespace
 
-std::optional<Json> parseJson(std::string_view text, const std::string& shownAs,
-                              AssetError& error) {
+Result<Json> parseJson(std::string_view text, const std::string& shownAs) {
     Json root;
     LocatingParser parser(root);
     Json::sax_parse(text, &parser);
-    if (parser.failed) {
-        error = {shownAs, location(text, parser.byte), parser.message};
-        return std::nullopt;
-    }
+    if (parser.failed) return AssetError{shownAs, location(text, parser.byte), parser.message};
     return root;
 }
 
-std::optional<Json> readJsonFile(const std::filesystem::path& file, const std::string& shownAs,
-                                 AssetError& error) {
+Result<Json> readJsonFile(const std::filesystem::path& file, const std::string& shownAs) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = {shownAs, "", "is a directory, not a file"};
-        return std::nullopt;
-    }
+    if (std::filesystem::is_directory(file, ec))
+        return AssetError{shownAs, "", "is a directory, not a file"};
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = {shownAs, "", "cannot read the file"};
-        return std::nullopt;
-    }
+    if (!in) return AssetError{shownAs, "", "cannot read the file"};
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    if (in.bad()) {
-        error = {shownAs, "", "cannot read the file"};
-        return std::nullopt;
-    }
-    return parseJson(buffer.str(), shownAs, error);
+    if (in.bad()) return AssetError{shownAs, "", "cannot read the file"};
+    return parseJson(buffer.str(), shownAs);
 }
 
 }  // namespace crown::engine

@@ -1,4 +1,4 @@
-#include "engine/schema/AssetError.h"
+#include "engine/json/AssetError.h"
 
 namespace crown::engine {
 
