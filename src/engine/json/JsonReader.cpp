@@ -37,8 +37,10 @@ bool JsonNode::has(std::string_view key) const {
 }
 
 JsonNode JsonNode::operator[](std::string_view key) const {
-    const Json& member = has(key) ? *value_->find(key) : none();
-    return {member, file_, childPointer(pointer_, key)};
+    const Json* member = &none();
+    if (value_->is_object())
+        if (auto it = value_->find(key); it != value_->end()) member = &*it;
+    return {*member, file_, childPointer(pointer_, key)};
 }
 
 JsonNode JsonNode::operator[](size_t index) const {
