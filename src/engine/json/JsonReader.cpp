@@ -13,10 +13,12 @@ const Json& none() {
     return null;
 }
 
-// The shortest text that reads back as `v`: 0.05, not 0.050000.
-std::string shortest(float v) {
+// A bound as a person writes it: 0.05, not 0.050000 (six digits, as printf's %g;
+// the browser's standard library has this form of to_chars only).
+std::string bound(float v) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
 }
 
@@ -138,7 +140,7 @@ float JsonReader::number(const JsonNode& node) {
 float JsonReader::number(const JsonNode& node, float min, float max) {
     const float v = number(node);
     if (ok() && !(v >= min && v <= max))
-        fail(node, "expected a number from " + shortest(min) + " to " + shortest(max) + ", got " +
+        fail(node, "expected a number from " + bound(min) + " to " + bound(max) + ", got " +
                        node.json().dump());
     return ok() ? v : 0.0f;
 }

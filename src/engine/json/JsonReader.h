@@ -30,7 +30,8 @@ namespace crown::engine {
 // A value of a document, the file it is in and its place there.
 class JsonNode {
 public:
-    // The whole document of `file`, which must outlive the node and its children.
+    // The whole of `document`, the text of `file`; both must outlive the node
+    // and every node taken from it.
     JsonNode(const Json& document, std::string_view file) : value_(&document), file_(file) {}
 
     const Json& json() const { return *value_; }
