@@ -50,13 +50,15 @@ Result<void> PhysicsLayers::read(const Json& json, const std::string& file) {
     const JsonNode root(json, file);
     r.object(root, {"layers", "ignoredPairs"});
     std::array<std::string, 32> names;
-    if (!root.has("layers")) names[0] = "Default";
-    if (root.has("layers"))
+    if (root.has("layers")) {
         for (const auto& [key, name] : r.members(root["layers"])) {
             const int n = layerNumber(key);
             if (n < 0) r.fail(name, "layer \"" + key + "\" is not a number from 0 to 31");
             if (r.ok()) names[static_cast<size_t>(n)] = r.string(name);
         }
+    } else {
+        names[0] = "Default";
+    }
     std::array<std::uint32_t, 32> matrix;
     matrix.fill(0xffffffffu);
     if (root.has("ignoredPairs"))
