@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/GameSession.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/autopilot/Autopilot.h"
 #include "support/QuietSession.h"

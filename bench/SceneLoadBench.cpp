@@ -6,8 +6,9 @@
 #include <string>
 
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/JsonFile.h"
 #include "engine/assets/SceneBuilder.h"
+#include "engine/json/JsonFile.h"
+#include "engine/schema/Schema.h"
 #include "support/TestWorld.h"
 
 namespace crown::bench {
@@ -74,17 +75,16 @@ void sceneLoad(benchmark::State& state) {
     AssetLibrary library{"/nonexistent"};  // no prefabs needed
     test::TestWorld world;
     for (auto _ : state) {
-        AssetError error;
         // A library keeps the documents it parsed, so freeing one is not part of a load.
-        auto document = std::make_unique<Json>(*parseJson(text, "bench.json", error));
-        std::optional<AssetError> problem;
+        auto document = std::make_unique<Json>(*parseJson(text, "bench.json"));
+        Result<void> built;
         {
             Runtime::Batch batch(world.runtime);
-            problem = SceneBuilder(world.runtime, library).buildScene(*document, "bench.json");
+            built = SceneBuilder(world.runtime, library).buildScene(*document, "bench.json");
         }
         state.PauseTiming();
-        if (problem || world.runtime.objects().size() != static_cast<size_t>(groups) * 10) {
-            state.SkipWithError(problem ? problem->text().c_str() : "wrong object count");
+        if (!built || world.runtime.objects().size() != static_cast<size_t>(groups) * 10) {
+            state.SkipWithError(!built ? built.error().text().c_str() : "wrong object count");
             break;
         }
         for (SceneObject* o : world.runtime.objects())

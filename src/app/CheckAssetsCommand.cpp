@@ -20,19 +20,14 @@ namespace crown::app {
 namespace {
 
 // The JSON kinds that other parts of the engine read, checked by their own parsers.
-std::optional<engine::AssetError> checkController(const engine::Json& json,
-                                                  const std::string& shownAs) {
+engine::Result<void> checkController(const engine::Json& json, const std::string& shownAs) {
     auto loaded = engine::AnimatorController::parse(json, shownAs);
-    if (loaded.controller) return std::nullopt;
-    return engine::AssetError{"", "", loaded.error};  // the message names the file
+    if (!loaded) return loaded.error();
+    return {};
 }
 
-std::optional<engine::AssetError> checkPhysicsSettings(const engine::Json& json,
-                                                       const std::string& shownAs) {
-    engine::PhysicsLayers layers;
-    if (auto problem = layers.read(json); !problem.empty())
-        return engine::AssetError{shownAs, "", problem};
-    return std::nullopt;
+engine::Result<void> checkPhysicsSettings(const engine::Json& json, const std::string& shownAs) {
+    return engine::PhysicsLayers().read(json, shownAs);
 }
 
 [[maybe_unused]] const bool kControllersChecked =

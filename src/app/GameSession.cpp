@@ -52,7 +52,7 @@ GameSession::GameSession(const SessionSettings& settings)
         log_.info(std::string("ads: showing the ") + kinds[static_cast<int>(ad.kind())] + " " +
                   ad.adUnitId());
     });
-    buildListError_ = assets_.readBuildList();
+    if (auto read = assets_.readBuildList(); !read) buildListError_ = read.error();
     runtime_ = std::make_unique<Runtime>(
         Services{&log_, &random_, preferences_.get(), urls_.get(), ads_.get()});
     // Layers and controllers come from the same assets as the scenes.

@@ -12,7 +12,6 @@
 #include "app/LevelReport.h"
 #include "app/SimOptions.h"
 #include "app/SimTrace.h"
-#include "engine/assets/JsonFile.h"
 #include "engine/core/AppLoop.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -49,20 +48,6 @@ std::string checkSamples(const std::vector<SampleRequest>& samples) {
 }
 
 // The --input timeline, or nothing with what is wrong with it in `problem`.
-std::optional<engine::ScriptedInput> readTimeline(const std::filesystem::path& file,
-                                                  std::string& problem) {
-    engine::AssetError error;
-    auto document = engine::readJsonFile(file, file.string(), error);
-    if (!document) {
-        problem = "--input " + error.text();
-        return std::nullopt;
-    }
-    std::string invalid;
-    auto timeline = engine::ScriptedInput::fromJson(*document, invalid);
-    if (!timeline) problem = "--input " + file.string() + ": " + invalid;
-    return timeline;
-}
-
 // The clicks of --click and of the timeline, in the order they fall due.
 std::vector<ClickRequest> clickSchedule(const SimOptions& options,
                                         const std::optional<engine::ScriptedInput>& timeline) {
@@ -227,9 +212,9 @@ int runSim(const SimOptions& options) {
         return badArguments(problem);
     std::optional<engine::ScriptedInput> timeline;
     if (options.input) {
-        std::string problem;
-        timeline = readTimeline(*options.input, problem);
-        if (!timeline) return badArguments(problem);
+        auto read = engine::ScriptedInput::fromFile(*options.input);
+        if (!read) return badArguments("--input " + read.error().text());
+        timeline = std::move(*read);
     }
 
     GameSession session(sessionSettings(options));

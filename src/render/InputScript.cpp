@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "engine/schema/AssetError.h"
+#include "engine/json/AssetError.h"
 
 namespace crown::render {
 

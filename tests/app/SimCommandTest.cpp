@@ -153,7 +153,9 @@ TEST_F(SimCommand, APreferenceFileSetAsideIsReportedInTheTraceBeforeTheNextWrite
     // Read by the probe's write in frame 2, and reported before it.
     ASSERT_EQ(events.size(), 7u);
     const std::string warning = "2 log preferences file " + prefs.string() +
-                                " is not a JSON object of preferences; set aside as ";
+                                " is not a JSON object of preferences (line 1, column 2: syntax "
+                                "error while parsing value - invalid literal; last read: 'no'); "
+                                "set aside as ";
     EXPECT_EQ(events[4].rfind(warning, 0), 0u) << events[4];
     events[4] = "set aside";
     const std::vector<std::string> expected{

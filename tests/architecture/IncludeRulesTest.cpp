@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 // wiring at the top of the engine).
 using Folders = std::set<std::string>;
 const std::map<std::string, Folders>& allowedArrows() {
-    static const Folders belowSystems = {"engine/schema", "engine/core", "engine/services"};
+    static const Folders belowSystems = {"engine/schema", "engine/core", "engine/services",
+                                         "engine/json"};
     static const Folders systems = {"engine/physics", "engine/animation", "engine/input",
                                     "engine/ui", "engine/view"};
     static const std::map<std::string, Folders> rules = [] {
@@ -32,9 +33,10 @@ const std::map<std::string, Folders>& allowedArrows() {
             return all;
         };
         std::map<std::string, Folders> r;
-        r["engine/services"] = {};
+        r["engine/json"] = {};
+        r["engine/services"] = {"engine/json"};
         r["engine/core"] = {"engine/services"};
-        r["engine/schema"] = {"engine/core", "engine/services"};
+        r["engine/schema"] = {"engine/core", "engine/services", "engine/json"};
         for (const std::string& system : systems) r[system] = belowSystems;
         r["engine/puppet"] = join({belowSystems, {"engine/physics", "engine/animation"}});
         r["engine/assets"] = join({belowSystems, systems, {"engine/puppet"}});
@@ -178,6 +180,8 @@ TEST(IncludeRules, TheCheckerCatchesEachKindOfWrongArrow) {
         {"engine/ui/Button.h", 7, "SDL.h", true},
         {"game/race/Lap.h", 8, "btBulletDynamicsCommon.h", true},
         {"engine/core/Scene.h", 9, "nlohmann/json.hpp", true},
+        {"engine/core/Runtime.cpp", 10, "engine/json/Result.h", false},
+        {"engine/json/JsonReader.cpp", 11, "engine/services/Log.h", false},
     };
     EXPECT_EQ(violations(wrong).size(), wrong.size());
 
@@ -190,7 +194,7 @@ TEST(IncludeRules, TheCheckerCatchesEachKindOfWrongArrow) {
         {"render/Hud.cpp", 6, "engine/core/Runtime.h", false},
         {"engine/physics/PhysicsWorldImpl.h", 7, "btBulletDynamicsCommon.h", true},
         {"render/Window.cpp", 8, "SDL.h", true},
-        {"engine/assets/JsonFile.h", 9, "nlohmann/json.hpp", true},
+        {"engine/json/JsonFile.h", 9, "nlohmann/json.hpp", true},
     };
     EXPECT_EQ(violations(right), std::vector<std::string>{});
 }

@@ -8,9 +8,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/JsonFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/JsonFile.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Random.h"
@@ -22,11 +22,11 @@ namespace crown::fuzz {
 using namespace crown::engine;
 
 int fuzzController(const std::uint8_t* data, std::size_t size) {
-    AssetError error;
-    auto json = parseJson(asText(data, size), "controllers/fuzz.json", error);
+    auto json = parseJson(asText(data, size), "controllers/fuzz.json");
     if (!json) return 0;
     auto loaded = AnimatorController::parse(*json, "controllers/fuzz.json");
-    if (!loaded.controller) return 0;
+    if (!loaded) return 0;
+    const ControllerRef controller = *loaded;
 
     Log log(false);
     Random random(1);
@@ -36,13 +36,13 @@ int fuzzController(const std::uint8_t* data, std::size_t size) {
     Runtime runtime(Services{&log, &random, &preferences, &urls});
     addStandardSystems(runtime, assets);
     auto& animator = runtime.createObject("Figure").add<Animator>();
-    animator.setController(loaded.controller);
+    animator.setController(controller);
     animator.setApplyRootMotion(true);
     static constexpr float kValues[] = {
         0.0f, 1.0f, -1.0f, 0.5f, 1e30f, -1e30f, std::numeric_limits<float>::denorm_min()};
     for (size_t frame = 0; frame < std::size(kValues) * 2; ++frame) {
         const float value = kValues[frame % std::size(kValues)];
-        for (auto& p : loaded.controller->parameters()) {
+        for (auto& p : controller->parameters()) {
             if (p.isBool) {
                 animator.setBool(p.name, frame % 2 == 0);
             } else {

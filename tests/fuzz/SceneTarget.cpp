@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/JsonFile.h"
+#include "engine/json/JsonFile.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/ScratchDir.h"
 #include "support/CommandLine.h"
@@ -69,8 +69,7 @@ int fuzzScene(const std::uint8_t* data, std::size_t size) {
     size_t header = input.find(kPrefabHeader);
     // Text that does not parse stops at the parser, whose errors the loader
     // only passes on; the fuzzer's time goes to files that load.
-    engine::AssetError error;
-    if (!engine::parseJson(input.substr(0, header), "scene.json", error)) return 0;
+    if (!engine::parseJson(input.substr(0, header), "scene.json")) return 0;
     write(dir / "scene.json", input.substr(0, header));
     while (header != std::string_view::npos) {
         const size_t nameAt = header + kPrefabHeader.size();

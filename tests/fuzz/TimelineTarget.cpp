@@ -1,9 +1,9 @@
 // A `sim --input` timeline, read and played through the input system.
 #include <cstdlib>
 
-#include "engine/assets/JsonFile.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/json/JsonFile.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace crown::fuzz {
@@ -11,13 +11,11 @@ namespace crown::fuzz {
 using namespace crown::engine;
 
 int fuzzTimeline(const std::uint8_t* data, std::size_t size) {
-    AssetError error;
-    auto json = parseJson(asText(data, size), "timeline.json", error);
+    auto json = parseJson(asText(data, size), "timeline.json");
     if (!json) return 0;
-    std::string problem;
-    auto timeline = ScriptedInput::fromJson(*json, problem);
+    auto timeline = ScriptedInput::fromJson(*json, "timeline.json");
     if (!timeline) {
-        if (problem.empty()) std::abort();  // a refusal always says why
+        if (timeline.error().message.empty()) std::abort();  // a refusal always says why
         return 0;
     }
     timeline->clicks();

@@ -63,14 +63,14 @@ bool Animator::setController(std::string_view name) {
     controller_ = std::string(name);
     auto* system = runtime().system<AnimationSystem>();
     auto loaded = system ? system->controllers().load(name)
-                         : AnimatorController::Loaded{
-                               nullptr, "no animation system to read controllers from"};
-    if (!loaded.controller) {
-        runtime().log().warning("Animator has no controller: " + loaded.error, object().path());
-        setController(std::shared_ptr<const AnimatorController>());
+                         : AssetError{"", "", "no animation system to read controllers from"};
+    if (!loaded) {
+        runtime().log().warning("Animator has no controller: " + loaded.error().text(),
+                                object().path());
+        setController(ControllerRef());
         return false;
     }
-    setController(std::move(loaded.controller));
+    setController(std::move(*loaded));
     return true;
 }
 

@@ -2,154 +2,271 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <map>
+
+#include "engine/json/JsonReader.h"
 
 namespace crown::engine {
 
-namespace {
+// Reads the controller format (docs/animation.md) into an AnimatorController,
+// one part of the file per function, through a JsonReader that keeps the
+// first fault and its place.
+class ControllerReader {
+public:
+    explicit ControllerReader(AnimatorController& c) : c_(c) {}
 
-using Json = nlohmann::json;
-
-// A fault in the asset, at a place in it ("layers[1].states[0].clip").
-struct AssetError {
-    std::string where;
-    std::string what;
-};
-
-std::string kindOf(const Json& j) {
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return "true or false";
-    if (j.is_number()) return "a number";
-    if (j.is_string()) return "\"" + j.get<std::string>() + "\"";
-    if (j.is_array()) return "a list";
-    return "an object";
-}
-
-[[noreturn]] void fail(const std::string& where, std::string what) {
-    throw AssetError{where, std::move(what)};
-}
-
-const Json& member(const Json& object, const std::string& where, const char* key) {
-    if (!object.contains(key)) fail(where, std::string("missing \"") + key + "\"");
-    return object[key];
-}
-
-void onlyKeys(const Json& object, const std::string& where,
-              std::initializer_list<std::string_view> allowed) {
-    if (!object.is_object()) fail(where, "expected an object, got " + kindOf(object));
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = false;
-        for (auto k : allowed) known = known || it.key() == k;
-        if (!known) fail(where, "unknown key \"" + it.key() + "\"");
+    Result<void> read(const JsonNode& root) {
+        r_.object(root, {"parameters", "clips", "layers"});
+        r_.require(root, "parameters");
+        for (const JsonNode& p : r_.list(root["parameters"]))
+            c_.parameters_.push_back(parameter(p));
+        if (root.has("clips"))
+            for (const JsonNode& clip : r_.list(root["clips"])) addClip(clip);
+        r_.require(root, "layers");
+        const std::vector<JsonNode> layers = r_.list(root["layers"]);
+        if (layers.empty()) r_.fail(root["layers"], "a controller needs at least one layer");
+        for (const JsonNode& layer : layers) c_.layers_.push_back(this->layer(layer));
+        return r_.result();
     }
-}
 
-std::string text(const Json& j, const std::string& where) {
-    if (!j.is_string() || j.get<std::string>().empty())
-        fail(where, "expected a name, got " + kindOf(j));
-    return j.get<std::string>();
-}
+private:
+    using Names = std::map<std::string, int, std::less<>>;
 
-float number(const Json& j, const std::string& where, float min, float max) {
-    if (!j.is_number()) fail(where, "expected a number, got " + kindOf(j));
-    const float v = j.get<float>();
-    if (!std::isfinite(v) || v < min || v > max)
-        fail(where, "expected a number from " + std::to_string(min) + " to " + std::to_string(max) +
-                        ", got " + j.dump());
-    return v;
-}
-
-const Json& list(const Json& j, const std::string& where) {
-    if (!j.is_array()) fail(where, "expected a list, got " + kindOf(j));
-    return j;
-}
-
-std::string at(const std::string& where, const char* key, size_t i) {
-    return where + (where.empty() ? "" : ".") + key + "[" + std::to_string(i) + "]";
-}
-std::string at(const std::string& where, const char* key) {
-    return where + (where.empty() ? "" : ".") + key;
-}
-
-ControllerCondition readCondition(const AnimatorController& c,
-                                  const std::vector<ControllerParameter>& params, const Json& j,
-                                  const std::string& where) {
-    onlyKeys(j, where, {"parameter", "is", "greater", "less"});
-    ControllerCondition cond;
-    const std::string name = text(member(j, where, "parameter"), at(where, "parameter"));
-    cond.parameter = c.parameter(name);
-    if (cond.parameter < 0) fail(at(where, "parameter"), "no parameter \"" + name + "\"");
-    const bool isBool = params[static_cast<size_t>(cond.parameter)].isBool;
-    const int tests = int(j.contains("is")) + int(j.contains("greater")) + int(j.contains("less"));
-    if (tests != 1) fail(where, "expected exactly one of \"is\", \"greater\", \"less\"");
-    if (j.contains("is")) {
-        if (!isBool) fail(where, "\"" + name + "\" is a float: test it with greater or less");
-        if (!j["is"].is_boolean()) fail(at(where, "is"), "expected true or false");
-        cond.test = j["is"].get<bool>() ? ControllerCondition::Test::IsTrue
-                                        : ControllerCondition::Test::IsFalse;
-        return cond;
+    ControllerParameter parameter(const JsonNode& node) {
+        r_.object(node, {"name", "type", "default"});
+        ControllerParameter p;
+        r_.require(node, "name");
+        p.name = r_.name(node["name"]);
+        if (c_.parameter(p.name) >= 0)
+            r_.fail(node["name"], "parameter \"" + p.name + "\" declared twice");
+        r_.require(node, "type");
+        p.isBool = r_.oneOf(node["type"], {"float", "bool"}) == 1;
+        if (node.has("default"))
+            p.defaultValue = p.isBool ? (r_.boolean(node["default"]) ? 1.0f : 0.0f)
+                                      : r_.number(node["default"], -1e9f, 1e9f);
+        return p;
     }
-    if (isBool) fail(where, "\"" + name + "\" is a bool: test it with \"is\"");
-    const bool greater = j.contains("greater");
-    const char* key = greater ? "greater" : "less";
-    cond.test = greater ? ControllerCondition::Test::Greater : ControllerCondition::Test::Less;
-    cond.threshold = number(j[key], at(where, key), -1e9f, 1e9f);
-    return cond;
-}
 
-Vec3 vector3(const Json& j, const std::string& where, float limit) {
-    if (!j.is_array() || j.size() != 3) fail(where, "expected [x, y, z], got " + kindOf(j));
-    return Vec3(number(j[0], where + "[0]", -limit, limit),
-                number(j[1], where + "[1]", -limit, limit),
-                number(j[2], where + "[2]", -limit, limit));
-}
+    void addClip(const JsonNode& node) {
+        HumanoidClip clip = this->clip(node);
+        if (clips_.contains(clip.name))
+            r_.fail(node["name"], "clip \"" + clip.name + "\" declared twice");
+        clips_[clip.name] = static_cast<int>(c_.clips_.size());
+        c_.clips_.push_back(std::move(clip));
+    }
 
-HumanoidClip readClip(const Json& j, const std::string& where) {
-    onlyKeys(j, where, {"name", "cycle", "rootSpeed", "lean", "keys"});
-    HumanoidClip clip;
-    clip.name = text(member(j, where, "name"), at(where, "name"));
-    clip.cycle = number(member(j, where, "cycle"), at(where, "cycle"), 0.05f, 60.0f);
-    if (j.contains("rootSpeed"))
-        clip.rootSpeed = number(j["rootSpeed"], at(where, "rootSpeed"), -100.0f, 100.0f);
-    if (j.contains("lean")) clip.lean = number(j["lean"], at(where, "lean"), -90.0f, 90.0f);
-    const Json& keys = list(member(j, where, "keys"), at(where, "keys"));
-    if (keys.empty()) fail(at(where, "keys"), "a clip needs at least one key");
-    std::vector<LocalPose> poses;
-    for (size_t k = 0; k < keys.size(); ++k) {
-        const std::string kw = at(where, "keys", k);
-        onlyKeys(keys[k], kw, {"hips", "bones"});
+    HumanoidClip clip(const JsonNode& node) {
+        r_.object(node, {"name", "cycle", "rootSpeed", "lean", "keys"});
+        HumanoidClip clip;
+        r_.require(node, "name");
+        clip.name = r_.name(node["name"]);
+        r_.require(node, "cycle");
+        clip.cycle = r_.number(node["cycle"], 0.05f, 60.0f);
+        if (node.has("rootSpeed")) clip.rootSpeed = r_.number(node["rootSpeed"], -100.0f, 100.0f);
+        if (node.has("lean")) clip.lean = r_.number(node["lean"], -90.0f, 90.0f);
+        r_.require(node, "keys");
+        const std::vector<JsonNode> keys = r_.list(node["keys"]);
+        if (keys.empty()) r_.fail(node["keys"], "a clip needs at least one key");
+        std::vector<LocalPose> poses;
+        for (const JsonNode& key : keys) poses.push_back(this->key(key));
+        if (r_.ok()) clip.setKeys(std::move(poses));
+        return clip;
+    }
+
+    LocalPose key(const JsonNode& node) {
+        r_.object(node, {"hips", "bones"});
         LocalPose pose;
         // "hips" moves the hips from where they stand at rest.
-        if (keys[k].contains("hips")) pose.hips += vector3(keys[k]["hips"], at(kw, "hips"), 2.0f);
-        if (keys[k].contains("bones")) {
-            const Json& bones = keys[k]["bones"];
-            if (!bones.is_object())
-                fail(at(kw, "bones"), "expected an object, got " + kindOf(bones));
-            for (auto it = bones.begin(); it != bones.end(); ++it) {
-                const std::string bw = at(kw, "bones") + "." + it.key();
-                auto bone = boneByName(it.key());
-                if (!bone) fail(bw, "no bone \"" + it.key() + "\"");
-                pose[*bone] = eulerDegrees(vector3(it.value(), bw, 360.0f));
+        if (node.has("hips")) pose.hips += vector3(node["hips"], 2.0f);
+        if (!node.has("bones")) return pose;
+        for (const auto& [name, angles] : r_.members(node["bones"])) {
+            auto bone = boneByName(name);
+            if (!bone) {
+                r_.fail(angles, "no bone \"" + name + "\"");
+                break;
             }
+            pose[*bone] = eulerDegrees(vector3(angles, 360.0f));
         }
-        poses.push_back(pose);
+        return pose;
     }
-    clip.setKeys(std::move(poses));
-    return clip;
-}
 
-// The parameter a state reads, which must be a float.
-int floatParameter(const AnimatorController& c, const Json& j, const std::string& where) {
-    const std::string name = text(j, where);
-    const int i = c.parameter(name);
-    if (i < 0) fail(where, "no parameter \"" + name + "\"");
-    if (c.parameters()[static_cast<size_t>(i)].isBool)
-        fail(where, "\"" + name + "\" is a bool; a blend or lean needs a float");
-    return i;
-}
+    Vec3 vector3(const JsonNode& node, float limit) {
+        if (!node.json().is_array() || node.json().size() != 3) {
+            r_.fail(node, expected("[x, y, z]", node.json()));
+            return Vec3(0.0f);
+        }
+        return Vec3(r_.number(node[0], -limit, limit), r_.number(node[1], -limit, limit),
+                    r_.number(node[2], -limit, limit));
+    }
 
-}  // namespace
+    ControllerLayer layer(const JsonNode& node) {
+        r_.object(node, {"name", "weight", "entry", "mask", "sync", "states", "transitions"});
+        ControllerLayer layer;
+        r_.require(node, "name");
+        layer.name = r_.name(node["name"]);
+        if (node.has("weight")) layer.weight = r_.number(node["weight"], 0.0f, 1.0f);
+        layer.mask.fill(!node.has("mask"));
+        if (node.has("mask")) readMask(node["mask"], layer.mask);
+        if (node.has("sync")) {
+            readSync(node, layer);
+        } else {
+            readStateMachine(node, layer);
+        }
+        return layer;
+    }
+
+    void readMask(const JsonNode& list, std::array<bool, kBoneCount>& mask) {
+        for (const JsonNode& item : r_.list(list)) {
+            const std::string name = r_.name(item);
+            auto bone = boneByName(name);
+            if (!bone) {
+                r_.fail(item, "no bone \"" + name + "\"");
+                break;
+            }
+            mask[static_cast<size_t>(*bone)] = true;
+        }
+    }
+
+    // A synced layer plays an earlier layer's states at their times, over its
+    // own bones and with its own weight.
+    void readSync(const JsonNode& node, ControllerLayer& layer) {
+        const std::string source = r_.name(node["sync"]);
+        for (size_t e = 0; e < c_.layers_.size(); ++e)
+            if (c_.layers_[e].name == source) layer.sync = static_cast<int>(e);
+        if (layer.sync < 0) r_.fail(node["sync"], "no earlier layer \"" + source + "\"");
+        for (const char* own : {"entry", "states", "transitions"})
+            if (node.has(own))
+                r_.fail(node[own], "a synced layer plays the states of \"" + source + "\"");
+    }
+
+    void readStateMachine(const JsonNode& node, ControllerLayer& layer) {
+        r_.require(node, "states");
+        const std::vector<JsonNode> states = r_.list(node["states"]);
+        if (states.empty()) r_.fail(node["states"], "a layer needs at least one state");
+        Names names;
+        for (const JsonNode& s : states) {
+            ControllerState state = this->state(s, names);
+            names[state.name] = static_cast<int>(layer.states.size());
+            layer.states.push_back(std::move(state));
+        }
+        if (node.has("entry")) layer.entry = stateIndex(names, node["entry"]);
+        if (node.has("transitions"))
+            for (const JsonNode& t : r_.list(node["transitions"])) addTransition(t, names, layer);
+    }
+
+    ControllerState state(const JsonNode& node, const Names& taken) {
+        r_.object(node, {"name", "clip", "blend", "clips", "lean", "mirror", "speed"});
+        ControllerState state;
+        r_.require(node, "name");
+        state.name = r_.name(node["name"]);
+        if (taken.contains(state.name))
+            r_.fail(node["name"], "state \"" + state.name + "\" declared twice");
+        if (node.has("clip") == node.has("blend"))
+            r_.fail(node, "expected either \"clip\" or \"blend\" with \"clips\"");
+        if (node.has("clip")) {
+            if (node.has("clips")) r_.fail(node["clips"], "a single clip takes no blend");
+            state.clips.push_back({clipIndex(node["clip"]), 0.0f});
+        } else {
+            state.blend = floatParameter(node["blend"]);
+            r_.require(node, "clips");
+            state.clips = blendLine(node["clips"]);
+        }
+        if (node.has("lean")) state.lean = floatParameter(node["lean"]);
+        if (node.has("mirror")) state.mirror = condition(node["mirror"]);
+        if (node.has("speed")) state.speed = r_.number(node["speed"], 0.0f, 100.0f);
+        return state;
+    }
+
+    std::vector<BlendPoint> blendLine(const JsonNode& list) {
+        const std::vector<JsonNode> items = r_.list(list);
+        if (items.empty()) r_.fail(list, "a blend needs at least one clip");
+        std::vector<BlendPoint> points;
+        for (const JsonNode& item : items) {
+            r_.object(item, {"clip", "at"});
+            r_.require(item, "clip");
+            const int clip = clipIndex(item["clip"]);
+            r_.require(item, "at");
+            const float at = r_.number(item["at"], -1e6f, 1e6f);
+            if (!points.empty() && !(at > points.back().at))
+                r_.fail(item["at"], "blend points must rise");
+            points.push_back({clip, at});
+        }
+        return points;
+    }
+
+    void addTransition(const JsonNode& node, const Names& states, ControllerLayer& layer) {
+        r_.object(node, {"from", "to", "duration", "when"});
+        ControllerTransition t;
+        r_.require(node, "to");
+        t.to = stateIndex(states, node["to"]);
+        if (node.has("duration")) t.duration = r_.number(node["duration"], 0.0f, 60.0f);
+        r_.require(node, "when");
+        for (const JsonNode& c : r_.list(node["when"])) t.conditions.push_back(condition(c));
+        r_.require(node, "from");
+        if (!r_.ok()) return;
+        // "*" leaves every state but the target.
+        if (node["from"].json() == "*") {
+            for (size_t s = 0; s < layer.states.size(); ++s)
+                if (static_cast<int>(s) != t.to) layer.states[s].transitions.push_back(t);
+            return;
+        }
+        const int from = stateIndex(states, node["from"]);
+        if (from == t.to) r_.fail(node, "a transition must lead to another state");
+        if (r_.ok()) layer.states[static_cast<size_t>(from)].transitions.push_back(t);
+    }
+
+    ControllerCondition condition(const JsonNode& node) {
+        r_.object(node, {"parameter", "is", "greater", "less"});
+        ControllerCondition cond;
+        r_.require(node, "parameter");
+        const std::string name = r_.name(node["parameter"]);
+        cond.parameter = c_.parameter(name);
+        if (cond.parameter < 0) r_.fail(node["parameter"], "no parameter \"" + name + "\"");
+        if (!r_.ok()) return cond;
+        const bool isBool = c_.parameters_[static_cast<size_t>(cond.parameter)].isBool;
+        const int tests = int(node.has("is")) + int(node.has("greater")) + int(node.has("less"));
+        if (tests != 1) r_.fail(node, "expected exactly one of \"is\", \"greater\", \"less\"");
+        if (node.has("is")) {
+            if (!isBool) r_.fail(node, "\"" + name + "\" is a float: test it with greater or less");
+            cond.test = r_.boolean(node["is"]) ? ControllerCondition::Test::IsTrue
+                                               : ControllerCondition::Test::IsFalse;
+            return cond;
+        }
+        if (isBool) r_.fail(node, "\"" + name + "\" is a bool: test it with \"is\"");
+        const bool greater = node.has("greater");
+        cond.test = greater ? ControllerCondition::Test::Greater : ControllerCondition::Test::Less;
+        cond.threshold = r_.number(node[greater ? "greater" : "less"], -1e9f, 1e9f);
+        return cond;
+    }
+
+    // The parameter a state's blend or lean reads, which must be a float.
+    int floatParameter(const JsonNode& node) {
+        const std::string name = r_.name(node);
+        const int i = c_.parameter(name);
+        if (i < 0) {
+            r_.fail(node, "no parameter \"" + name + "\"");
+        } else if (c_.parameters_[static_cast<size_t>(i)].isBool) {
+            r_.fail(node, "\"" + name + "\" is a bool; a blend or lean needs a float");
+        }
+        return i;
+    }
+
+    int clipIndex(const JsonNode& node) { return index(clips_, node, "no clip"); }
+    int stateIndex(const Names& states, const JsonNode& node) {
+        return index(states, node, "no state", " in this layer");
+    }
+    int index(const Names& names, const JsonNode& node, const char* none, const char* where = "") {
+        const std::string name = r_.name(node);
+        auto it = names.find(name);
+        if (it != names.end()) return it->second;
+        r_.fail(node, std::string(none) + " \"" + name + "\"" + where);
+        return -1;
+    }
+
+    AnimatorController& c_;
+    JsonReader r_;
+    Names clips_;
+};
 
 bool ControllerCondition::holds(const std::vector<float>& values) const {
     const float v = values[static_cast<size_t>(parameter)];
@@ -231,168 +348,11 @@ int AnimatorController::parameter(std::string_view name) const {
     return -1;
 }
 
-AnimatorController::Loaded AnimatorController::parse(const Json& json, std::string_view source) {
+Result<ControllerRef> AnimatorController::parse(const Json& json, std::string_view source) {
     auto c = std::make_shared<AnimatorController>();
     c->name_ = std::string(source);
-    try {
-        onlyKeys(json, "", {"parameters", "clips", "layers"});
-        const Json& params = list(member(json, "", "parameters"), "parameters");
-        for (size_t i = 0; i < params.size(); ++i) {
-            const std::string where = at("", "parameters", i);
-            onlyKeys(params[i], where, {"name", "type", "default"});
-            ControllerParameter p;
-            p.name = text(member(params[i], where, "name"), at(where, "name"));
-            if (c->parameter(p.name) >= 0)
-                fail(at(where, "name"), "parameter \"" + p.name + "\" declared twice");
-            const std::string type = text(member(params[i], where, "type"), at(where, "type"));
-            if (type != "float" && type != "bool")
-                fail(at(where, "type"), "expected \"float\" or \"bool\", got \"" + type + "\"");
-            p.isBool = type == "bool";
-            if (params[i].contains("default")) {
-                const Json& d = params[i]["default"];
-                if (p.isBool && !d.is_boolean())
-                    fail(at(where, "default"), "expected true or false, got " + kindOf(d));
-                p.defaultValue = p.isBool ? (d.get<bool>() ? 1.0f : 0.0f)
-                                          : number(d, at(where, "default"), -1e9f, 1e9f);
-            }
-            c->parameters_.push_back(std::move(p));
-        }
-
-        std::map<std::string, int, std::less<>> clipByName;
-        if (json.contains("clips")) {
-            const Json& clips = list(json["clips"], "clips");
-            for (size_t i = 0; i < clips.size(); ++i) {
-                HumanoidClip clip = readClip(clips[i], at("", "clips", i));
-                if (clipByName.contains(clip.name))
-                    fail(at(at("", "clips", i), "name"),
-                         "clip \"" + clip.name + "\" declared twice");
-                clipByName[clip.name] = static_cast<int>(i);
-                c->clips_.push_back(std::move(clip));
-            }
-        }
-        auto clipIndex = [&](const Json& j, const std::string& where) {
-            const std::string name = text(j, where);
-            auto it = clipByName.find(name);
-            if (it == clipByName.end()) fail(where, "no clip \"" + name + "\"");
-            return it->second;
-        };
-
-        const Json& layers = list(member(json, "", "layers"), "layers");
-        if (layers.empty()) fail("layers", "a controller needs at least one layer");
-        for (size_t li = 0; li < layers.size(); ++li) {
-            const std::string lw = at("", "layers", li);
-            const Json& lj = layers[li];
-            onlyKeys(lj, lw, {"name", "weight", "entry", "mask", "sync", "states", "transitions"});
-            ControllerLayer layer;
-            layer.name = text(member(lj, lw, "name"), at(lw, "name"));
-            if (lj.contains("weight")) layer.weight = number(lj["weight"], at(lw, "weight"), 0, 1);
-            layer.mask.fill(true);
-            if (lj.contains("mask")) {
-                layer.mask.fill(false);
-                const Json& mask = list(lj["mask"], at(lw, "mask"));
-                for (size_t b = 0; b < mask.size(); ++b) {
-                    const std::string bone = text(mask[b], at(lw, "mask", b));
-                    auto found = boneByName(bone);
-                    if (!found) fail(at(lw, "mask", b), "no bone \"" + bone + "\"");
-                    layer.mask[static_cast<size_t>(*found)] = true;
-                }
-            }
-
-            if (lj.contains("sync")) {
-                // A synced layer plays an earlier layer's states at their times,
-                // over its own bones and with its own weight.
-                const std::string source = text(lj["sync"], at(lw, "sync"));
-                for (size_t e = 0; e < c->layers_.size(); ++e)
-                    if (c->layers_[e].name == source) layer.sync = static_cast<int>(e);
-                if (layer.sync < 0) fail(at(lw, "sync"), "no earlier layer \"" + source + "\"");
-                for (const char* own : {"entry", "states", "transitions"})
-                    if (lj.contains(own))
-                        fail(at(lw, own), "a synced layer plays the states of \"" + source + "\"");
-                c->layers_.push_back(std::move(layer));
-                continue;
-            }
-            const Json& states = list(member(lj, lw, "states"), at(lw, "states"));
-            if (states.empty()) fail(at(lw, "states"), "a layer needs at least one state");
-            std::map<std::string, int, std::less<>> byName;
-            for (size_t si = 0; si < states.size(); ++si) {
-                const std::string sw = at(lw, "states", si);
-                const Json& sj = states[si];
-                onlyKeys(sj, sw, {"name", "clip", "blend", "clips", "lean", "mirror", "speed"});
-                ControllerState state;
-                state.name = text(member(sj, sw, "name"), at(sw, "name"));
-                if (byName.contains(state.name))
-                    fail(at(sw, "name"), "state \"" + state.name + "\" declared twice");
-                if (sj.contains("clip") == sj.contains("blend"))
-                    fail(sw, "expected either \"clip\" or \"blend\" with \"clips\"");
-                if (sj.contains("clip")) {
-                    if (sj.contains("clips")) fail(at(sw, "clips"), "a single clip takes no blend");
-                    state.clips.push_back({clipIndex(sj["clip"], at(sw, "clip")), 0.0f});
-                } else {
-                    state.blend = floatParameter(*c, sj["blend"], at(sw, "blend"));
-                    const Json& points = list(member(sj, sw, "clips"), at(sw, "clips"));
-                    if (points.empty()) fail(at(sw, "clips"), "a blend needs at least one clip");
-                    for (size_t pi = 0; pi < points.size(); ++pi) {
-                        const std::string pw = at(sw, "clips", pi);
-                        onlyKeys(points[pi], pw, {"clip", "at"});
-                        BlendPoint point{
-                            clipIndex(member(points[pi], pw, "clip"), at(pw, "clip")),
-                            number(member(points[pi], pw, "at"), at(pw, "at"), -1e6f, 1e6f)};
-                        if (!state.clips.empty() && !(point.at > state.clips.back().at))
-                            fail(at(pw, "at"), "blend points must rise");
-                        state.clips.push_back(point);
-                    }
-                }
-                if (sj.contains("lean"))
-                    state.lean = floatParameter(*c, sj["lean"], at(sw, "lean"));
-                if (sj.contains("mirror"))
-                    state.mirror =
-                        readCondition(*c, c->parameters_, sj["mirror"], at(sw, "mirror"));
-                if (sj.contains("speed"))
-                    state.speed = number(sj["speed"], at(sw, "speed"), 0, 100);
-                byName[state.name] = static_cast<int>(si);
-                layer.states.push_back(std::move(state));
-            }
-            auto stateIndex = [&](const Json& j, const std::string& where) {
-                const std::string name = text(j, where);
-                auto it = byName.find(name);
-                if (it == byName.end()) fail(where, "no state \"" + name + "\" in this layer");
-                return it->second;
-            };
-            layer.entry = lj.contains("entry") ? stateIndex(lj["entry"], at(lw, "entry")) : 0;
-
-            if (lj.contains("transitions")) {
-                const Json& ts = list(lj["transitions"], at(lw, "transitions"));
-                for (size_t ti = 0; ti < ts.size(); ++ti) {
-                    const std::string tw = at(lw, "transitions", ti);
-                    onlyKeys(ts[ti], tw, {"from", "to", "duration", "when"});
-                    ControllerTransition t;
-                    t.to = stateIndex(member(ts[ti], tw, "to"), at(tw, "to"));
-                    if (ts[ti].contains("duration"))
-                        t.duration = number(ts[ti]["duration"], at(tw, "duration"), 0, 60);
-                    const Json& when = list(member(ts[ti], tw, "when"), at(tw, "when"));
-                    for (size_t ci = 0; ci < when.size(); ++ci)
-                        t.conditions.push_back(
-                            readCondition(*c, c->parameters_, when[ci], at(tw, "when", ci)));
-                    // "*" leaves every state but the target.
-                    const Json& from = member(ts[ti], tw, "from");
-                    if (from.is_string() && from.get<std::string>() == "*") {
-                        for (size_t s = 0; s < layer.states.size(); ++s)
-                            if (static_cast<int>(s) != t.to)
-                                layer.states[s].transitions.push_back(t);
-                    } else {
-                        const int s = stateIndex(from, at(tw, "from"));
-                        if (s == t.to) fail(tw, "a transition must lead to another state");
-                        layer.states[static_cast<size_t>(s)].transitions.push_back(t);
-                    }
-                }
-            }
-            c->layers_.push_back(std::move(layer));
-        }
-    } catch (const AssetError& e) {
-        return {nullptr,
-                std::string(source) + ": " + (e.where.empty() ? "" : e.where + ": ") + e.what};
-    }
-    return {std::move(c), {}};
+    if (auto read = ControllerReader(*c).read(JsonNode(json, source)); !read) return read.error();
+    return ControllerRef(std::move(c));
 }
 
 }  // namespace crown::engine

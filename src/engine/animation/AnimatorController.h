@@ -5,13 +5,14 @@
 // ControllerLibrary loads each once for every Animator.
 #include <array>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/animation/HumanoidClip.h"
+#include "engine/json/Json.h"
+#include "engine/json/Result.h"
 
 namespace crown::engine {
 
@@ -68,15 +69,13 @@ struct ControllerLayer {
     std::array<bool, kBoneCount> mask;  // the bones the layer poses
 };
 
+class AnimatorController;
+using ControllerRef = std::shared_ptr<const AnimatorController>;
+
 class AnimatorController {
 public:
-    struct Loaded {
-        std::shared_ptr<const AnimatorController> controller;  // null on error
-        std::string error;                                     // names the file and the place in it
-    };
-
     // Reads a controller from JSON; `source` names it in errors.
-    static Loaded parse(const nlohmann::json& json, std::string_view source);
+    static Result<ControllerRef> parse(const Json& json, std::string_view source);
 
     const std::string& name() const { return name_; }
     const std::vector<ControllerParameter>& parameters() const { return parameters_; }
@@ -97,6 +96,8 @@ public:
                 const std::vector<float>& values, LocalPose& out, LocalPose& scratch) const;
 
 private:
+    friend class ControllerReader;
+
     std::string name_;
     std::vector<ControllerParameter> parameters_;
     std::vector<HumanoidClip> clips_;

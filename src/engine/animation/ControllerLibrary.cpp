@@ -1,7 +1,8 @@
 #include "engine/animation/ControllerLibrary.h"
 
 #include <cctype>
-#include <fstream>
+
+#include "engine/json/JsonFile.h"
 
 namespace crown::engine {
 
@@ -14,24 +15,17 @@ bool plainName(std::string_view name) {
 }
 }  // namespace
 
-AnimatorController::Loaded ControllerLibrary::load(std::string_view name) {
+Result<ControllerRef> ControllerLibrary::load(std::string_view name) {
     if (!plainName(name))
-        return {nullptr, "controller name \"" + std::string(name) +
-                             "\" must be letters, digits, '_' or '-'"};
+        return AssetError{
+            "", "",
+            "controller name \"" + std::string(name) + "\" must be letters, digits, '_' or '-'"};
     if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
 
     const std::filesystem::path path = root_ / "controllers" / (std::string(name) + ".json");
-    AnimatorController::Loaded result;
-    std::ifstream in(path);
-    if (!in) {
-        result.error = path.string() + ": cannot be read";
-    } else {
-        auto json = nlohmann::json::parse(in, nullptr, false);
-        if (json.is_discarded())
-            result.error = path.string() + ": not valid JSON";
-        else
-            result = AnimatorController::parse(json, path.string());
-    }
+    auto document = readJsonFile(path, path.string());
+    Result<ControllerRef> result =
+        document ? AnimatorController::parse(*document, path.string()) : document.error();
     loaded_.emplace(std::string(name), result);
     return result;
 }

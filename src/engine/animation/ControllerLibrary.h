@@ -17,11 +17,11 @@ public:
     const std::filesystem::path& root() const { return root_; }
     // The controller by name (a file name inside controllers/, never a path),
     // or null with an error that names the file.
-    AnimatorController::Loaded load(std::string_view name);
+    Result<ControllerRef> load(std::string_view name);
 
 private:
     std::filesystem::path root_;
-    std::map<std::string, AnimatorController::Loaded, std::less<>> loaded_;
+    std::map<std::string, Result<ControllerRef>, std::less<>> loaded_;
 };
 
 }  // namespace crown::engine

@@ -4,17 +4,15 @@
 // the one whose path prefix matches each file; files no check claims only
 // have to parse.
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/schema/AssetError.h"
-#include "engine/schema/FieldCodec.h"
+#include "engine/json/Json.h"
+#include "engine/json/Result.h"
 
 namespace crown::engine {
 
-using AssetChecker =
-    std::function<std::optional<AssetError>(const Json& document, const std::string& shownAs)>;
+using AssetChecker = std::function<Result<void>(const Json& document, const std::string& shownAs)>;
 
 struct AssetCheckerEntry {
     std::string prefix;  // "controllers/" for a folder, "physics.json" for one file

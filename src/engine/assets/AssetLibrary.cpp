@@ -4,9 +4,10 @@
 #include <set>
 
 #include "engine/assets/AssetCheckers.h"
-#include "engine/assets/JsonFile.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Runtime.h"
+#include "engine/json/JsonFile.h"
+#include "engine/json/JsonReader.h"
 #include "engine/services/Log.h"
 
 namespace crown::engine {
@@ -41,32 +42,26 @@ const PhysicsLayers& AssetLibrary::physicsLayers() {
     return *layers_;
 }
 
-std::optional<AssetError> AssetLibrary::readBuildList() {
+Result<void> AssetLibrary::readBuildList() {
     scenes_.clear();
-    AssetError error;
-    auto document = readJsonFile(root_ / kBuildList, kBuildList, error);
-    if (!document) return error;
-    auto fail = [](std::string pointer, std::string message) {
-        return AssetError{kBuildList, std::move(pointer), std::move(message)};
-    };
-    if (!document->is_object() || !document->contains("scenes"))
-        return fail("", expected("an object with \"scenes\"", *document));
-    for (auto& [key, value] : document->items())
-        if (key != "scenes") return fail(childPointer("", key), "unknown key \"" + key + "\"");
-    const Json& list = (*document)["scenes"];
-    if (!list.is_array()) return fail("/scenes", expected("a list of scene files", list));
+    auto document = readJsonFile(root_ / kBuildList, kBuildList);
+    if (!document) return document.error();
+    JsonReader r;
+    const JsonNode root(*document, kBuildList);
+    r.object(root, {"scenes"}, "an object with \"scenes\"");
+    r.require(root, "scenes");
     std::vector<SceneEntry> scenes;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].is_string() || list[i].get_ref<const std::string&>().empty())
-            return fail(childPointer("/scenes", i), expected("a scene file", list[i]));
-        const std::string shownAs = list[i].get<std::string>();
+    for (const JsonNode& item : r.list(root["scenes"], "a list of scene files")) {
+        if (!item.json().is_string() || item.json().get_ref<const std::string&>().empty())
+            return item.error(expected("a scene file", item.json()));
+        const std::string shownAs = item.json().get<std::string>();
         fs::path file = root_ / shownAs;
-        if (!fs::is_regular_file(file))
-            return fail(childPointer("/scenes", i), "no scene file \"" + shownAs + "\"");
+        if (!fs::is_regular_file(file)) return item.error("no scene file \"" + shownAs + "\"");
         scenes.push_back({file.stem().string(), file, shownAs});
     }
+    if (!r.ok()) return r.result();
     scenes_ = std::move(scenes);
-    return std::nullopt;
+    return {};
 }
 
 void AssetLibrary::replaceScene(int index, fs::path file) {
@@ -81,91 +76,75 @@ std::string AssetLibrary::sceneName(int buildIndex) const {
     return scenes_[static_cast<size_t>(buildIndex)].name;
 }
 
-const Json* AssetLibrary::sceneDocument(int buildIndex, AssetError& error) {
-    if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        error = {kBuildList, "", "no scene with build index " + std::to_string(buildIndex)};
-        return nullptr;
-    }
+Result<const Json*> AssetLibrary::sceneDocument(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount() ||
+        scenes_[static_cast<size_t>(buildIndex)].file.empty())
+        return AssetError{kBuildList, "",
+                          "no scene with build index " + std::to_string(buildIndex)};
     const SceneEntry& scene = scenes_[static_cast<size_t>(buildIndex)];
-    if (scene.file.empty()) {
-        error = {kBuildList, "", "no scene with build index " + std::to_string(buildIndex)};
-        return nullptr;
-    }
     if (auto it = documents_.find(scene.file); it != documents_.end()) return &it->second;
-    auto document = readJsonFile(scene.file, scene.shownAs, error);
-    if (!document) return nullptr;
+    auto document = readJsonFile(scene.file, scene.shownAs);
+    if (!document) return document.error();
     return &documents_.emplace(scene.file, std::move(*document)).first->second;
 }
 
 bool AssetLibrary::load(Runtime& runtime, int buildIndex) {
-    AssetError error;
-    std::optional<AssetError> problem;
-    if (const Json* document = sceneDocument(buildIndex, error)) {
-        const std::string& shownAs = scenes_[static_cast<size_t>(buildIndex)].shownAs;
-        problem = SceneBuilder(runtime, *this).buildScene(*document, shownAs);
-    } else {
-        problem = error;
-    }
-    lastLoadError_ = problem;
-    if (!problem) return true;
-    runtime.log().warning("scene \"" + sceneName(buildIndex) + "\" not loaded: " + problem->text());
+    auto document = sceneDocument(buildIndex);
+    Result<void> built =
+        document ? SceneBuilder(runtime, *this)
+                       .buildScene(**document, scenes_[static_cast<size_t>(buildIndex)].shownAs)
+                 : document.error();
+    lastLoadError_.reset();
+    if (built) return true;
+    lastLoadError_ = built.error();
+    runtime.log().warning("scene \"" + sceneName(buildIndex) +
+                          "\" not loaded: " + built.error().text());
     return false;
 }
 
-std::shared_ptr<const JsonPrefab> AssetLibrary::findPrefab(std::string_view name,
-                                                           AssetError& error) {
+Result<std::shared_ptr<const JsonPrefab>> AssetLibrary::findPrefab(std::string_view name) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) {
-        if (it->second.error) {
-            error = *it->second.error;
-            return nullptr;
-        }
-        return it->second.prefab;
+        if (it->second.error) return *it->second.error;
+        return std::shared_ptr<const JsonPrefab>(it->second.prefab);
     }
     const std::string key(name);
     const fs::path file = root_ / kPrefabFolder / (key + ".json");
     PrefabEntry& entry = prefabs_[key];
-    if (!isPrefabName(name) || !fs::is_regular_file(file)) {
-        entry.error = AssetError{"", "", "no prefab named \"" + key + "\""};
-        error = *entry.error;
-        return nullptr;
-    }
+    if (!isPrefabName(name) || !fs::is_regular_file(file))
+        return *(entry.error = AssetError{"", "", "no prefab named \"" + key + "\""});
     const std::string shownAs = std::string(kPrefabFolder) + "/" + key + ".json";
-    auto document = readJsonFile(file, shownAs, error);
-    if (!document) {
-        entry.error = error;
-        return nullptr;
-    }
+    auto document = readJsonFile(file, shownAs);
+    if (!document) return *(entry.error = document.error());
     // Registered before the check, so that a prefab may refer to itself (a
     // thrower that throws copies of its own kind); copying one into itself is
     // caught by the builder.
     entry.prefab = std::make_shared<JsonPrefab>(key, shownAs, std::move(*document), *this);
     auto prefab = entry.prefab;
-    if (auto problem = prefab->check()) {
-        prefabs_[key].error = problem;
+    if (auto checked = prefab->check(); !checked) {
+        prefabs_[key].error = checked.error();
         prefabs_[key].prefab.reset();
-        error = *problem;
-        return nullptr;
+        return checked.error();
     }
-    return prefab;
+    return std::shared_ptr<const JsonPrefab>(prefab);
 }
 
 std::vector<AssetError> AssetLibrary::checkAll() {
     std::vector<AssetError> errors;
     std::set<fs::path> seen{(root_ / kBuildList).lexically_normal()};
-    if (auto problem = readBuildList()) errors.push_back(*problem);
+    if (auto read = readBuildList(); !read) errors.push_back(read.error());
 
     for (int i = 0; i < sceneCount(); ++i) {
         const SceneEntry& scene = scenes_[static_cast<size_t>(i)];
         seen.insert(scene.file.lexically_normal());
-        AssetError error;
-        const Json* document = sceneDocument(i, error);
+        auto document = sceneDocument(i);
         if (!document) {
-            errors.push_back(error);
+            errors.push_back(document.error());
             continue;
         }
         Runtime scratch;
-        if (auto problem = SceneBuilder(scratch, *this).buildScene(*document, scene.shownAs, false))
-            errors.push_back(*problem);
+        if (auto built = SceneBuilder(scratch, *this).buildScene(**document, scene.shownAs, false);
+            !built)
+            errors.push_back(built.error());
     }
 
     std::error_code ec;
@@ -181,23 +160,23 @@ std::vector<AssetError> AssetLibrary::checkAll() {
         const std::string shownAs = relativeName(file, root_);
         const std::string inPrefabs = relativeName(file, prefabRoot);
         if (!inPrefabs.starts_with("..")) {
-            AssetError error;
-            std::string name = inPrefabs.substr(0, inPrefabs.size() - 5);
-            if (!findPrefab(name, error)) {
+            auto prefab = findPrefab(inPrefabs.substr(0, inPrefabs.size() - 5));
+            if (!prefab) {
+                AssetError error = prefab.error();
                 if (error.file.empty()) error.file = shownAs;
                 errors.push_back(error);
             }
             continue;
         }
-        AssetError error;
-        auto document = readJsonFile(file, shownAs, error);
+        auto document = readJsonFile(file, shownAs);
         if (!document) {
-            errors.push_back(error);
+            errors.push_back(document.error());
             continue;
         }
         for (auto& checker : assetCheckers())
             if (shownAs.starts_with(checker.prefix))
-                if (auto problem = checker.check(*document, shownAs)) errors.push_back(*problem);
+                if (auto checked = checker.check(*document, shownAs); !checked)
+                    errors.push_back(checked.error());
     }
     return errors;
 }

@@ -15,8 +15,9 @@
 #include "engine/animation/ControllerLibrary.h"
 #include "engine/assets/JsonPrefab.h"
 #include "engine/core/SceneSource.h"
+#include "engine/json/AssetError.h"
+#include "engine/json/Result.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/schema/AssetError.h"
 
 namespace crown::engine {
 
@@ -30,7 +31,7 @@ public:
     ControllerLibrary& controllers() { return controllers_; }
 
     // Reads build.json; on an error the build list stays empty.
-    std::optional<AssetError> readBuildList();
+    Result<void> readBuildList();
     // Plays `file` as build index `index`, growing the list if it is shorter.
     void replaceScene(int index, std::filesystem::path file);
 
@@ -41,7 +42,7 @@ public:
     // Why the last load failed; empty after a load that worked.
     const std::optional<AssetError>& lastLoadError() const { return lastLoadError_; }
 
-    std::shared_ptr<const JsonPrefab> findPrefab(std::string_view name, AssetError& error) override;
+    Result<std::shared_ptr<const JsonPrefab>> findPrefab(std::string_view name) override;
 
     // Checks every asset without loading anything into a live runtime: the
     // build list, each scene it lists, every prefab, and every other JSON file
@@ -58,7 +59,7 @@ private:
         std::shared_ptr<JsonPrefab> prefab;
         std::optional<AssetError> error;
     };
-    const Json* sceneDocument(int buildIndex, AssetError& error);
+    Result<const Json*> sceneDocument(int buildIndex);
 
     std::filesystem::path root_;
     std::optional<PhysicsLayers> layers_;

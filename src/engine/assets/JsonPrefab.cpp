@@ -10,19 +10,17 @@ JsonPrefab::JsonPrefab(std::string name, std::string file, Json root, PrefabCata
     : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)), catalog_(catalog) {}
 
 SceneObject* JsonPrefab::build(Runtime& runtime, Transform* parent) const {
-    AssetError error;
-    SceneObject* root = SceneBuilder(runtime, catalog_).buildPrefab(*this, parent, error);
-    if (!root) runtime.log().warning("prefab \"" + name_ + "\" not copied: " + error.text());
-    return root;
+    auto root = SceneBuilder(runtime, catalog_).buildPrefab(*this, parent);
+    if (root) return *root;
+    runtime.log().warning("prefab \"" + name_ + "\" not copied: " + root.error().text());
+    return nullptr;
 }
 
-std::optional<AssetError> JsonPrefab::check() const {
+Result<void> JsonPrefab::check() const {
     Runtime scratch;
-    AssetError error;
-    SceneBuilder builder(scratch, catalog_);
-    builder.buildPrefab(*this, nullptr, error, false);
-    if (error.message.empty()) return std::nullopt;
-    return error;
+    auto built = SceneBuilder(scratch, catalog_).buildPrefab(*this, nullptr, false);
+    if (!built) return built.error();
+    return {};
 }
 
 }  // namespace crown::engine

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/core/Prefab.h"
-#include "engine/schema/AssetError.h"
-#include "engine/schema/FieldCodec.h"
+#include "engine/json/Json.h"
+#include "engine/json/Result.h"
 
 namespace crown::engine {
 
@@ -19,9 +19,8 @@ class PhysicsLayers;
 class PrefabCatalog {
 public:
     virtual ~PrefabCatalog() = default;
-    // The prefab, read and checked; null with `error` set when it is missing or broken.
-    virtual std::shared_ptr<const JsonPrefab> findPrefab(std::string_view name,
-                                                         AssetError& error) = 0;
+    // The prefab, read and checked, or why it is missing or broken.
+    virtual Result<std::shared_ptr<const JsonPrefab>> findPrefab(std::string_view name) = 0;
     // The layer names that objects and masks in those prefabs and scenes use.
     virtual const PhysicsLayers& physicsLayers() = 0;
 };
@@ -42,7 +41,7 @@ public:
 
     // Builds a copy into a scratch runtime and throws it away: every error a
     // real build could meet, found without touching a live scene.
-    std::optional<AssetError> check() const;
+    Result<void> check() const;
 
 private:
     std::string name_;

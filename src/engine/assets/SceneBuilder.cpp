@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/JsonReader.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/schema/Registry.h"
 
@@ -20,11 +21,9 @@ namespace {
 
 constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
                                             "transform", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"prefab", "overrides"};
-
-bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
+constexpr std::string_view kInstanceKeys[] = {
+    "name", "tag", "layer", "active", "transform", "components", "children", "prefab", "overrides"};
+constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
 
 // How the object paths of one setting resolve: against the whole scene (no
 // root), or inside one prefab copy, where a path starts with the name the
@@ -38,9 +37,8 @@ struct PendingSetting {
     Component* component;
     const FieldInfo* field;
     const Json* value;
-    const std::string* file;
-    // The setting's pointer is made only for an error: its entry's, and its key.
-    const std::string* entryPointer;
+    // The setting's place is made only for an error: its entry's, and its key.
+    const JsonNode* entry;
     const std::string* key;
     const Scope* scope;  // null: the scene
 };
@@ -49,11 +47,9 @@ struct PendingSetting {
 // path relative to the copy's root ("" is the root, and holds the instance's own keys).
 struct OverrideSet {
     struct Entry {
-        const Json* description;
-        std::string pointer;
+        JsonNode description;
         int uses = 0;
     };
-    const std::string* file;
     const Scope* scope;
     std::map<std::string, Entry, std::less<>> byPath;
 };
@@ -63,6 +59,9 @@ struct OverrideLayer {
     OverrideSet* set;
     std::string path;
 };
+
+// The overrides that apply to one object, innermost first.
+using Overrides = std::vector<std::pair<const OverrideSet*, const OverrideSet::Entry*>>;
 
 // Name, tag, layer, active flag and transform, from a description and its overrides.
 struct Properties {
@@ -75,103 +74,98 @@ struct Properties {
     std::optional<Vec3> scale;
 };
 
+// What a path names while settings are applied: the object, or why there is
+// none when "not found" would be the wrong reason (an ambiguous path).
+struct Lookup {
+    SceneObject* object = nullptr;
+    std::string problem;
+};
+
 class Build final : public ResolveContext {
 public:
     Build(Runtime& runtime, PrefabCatalog& catalog, Transform* topParent)
         : runtime_(runtime), catalog_(catalog), topParent_(topParent) {}
 
-    bool scene(const Json& document, const std::string& file);
+    bool scene(const JsonNode& document);
     SceneObject* prefabCopy(const JsonPrefab& prefab, Transform* parent);
     bool applySettings();
     void destroyAll();
-    const AssetError& error() const { return error_; }
+    const JsonReader& reader() const { return r_; }
 
-    SceneObject* object(std::string_view path) override;
+    SceneObject* object(std::string_view path) override { return lookup(path).object; }
+    std::string missingObject(std::string_view path) override;
     PrefabRef prefab(std::string_view name) override;
+    std::string missingPrefab(std::string_view name) override;
     int layer(std::string_view name) override { return catalog_.physicsLayers().layer(name); }
 
 private:
-    bool fail(const std::string& file, std::string pointer, std::string message) {
-        error_ = {file, std::move(pointer), std::move(message)};
-        return false;
-    }
-    SceneObject* create(const Json& desc, const std::string& file, const std::string& pointer,
-                        Transform* parent, const Scope* scope,
+    SceneObject* create(const JsonNode& desc, Transform* parent, const Scope* scope,
                         const std::vector<OverrideLayer>& layers);
-    SceneObject* instance(const Json& desc, const std::string& file, const std::string& pointer,
-                          Transform* parent, const Scope* scope,
+    SceneObject* instance(const JsonNode& desc, Transform* parent, const Scope* scope,
                           const std::vector<OverrideLayer>& layers);
-    bool readProperties(const Json& desc, const std::string& file, const std::string& pointer,
-                        Properties& out);
-    bool addComponents(SceneObject& object, const Json& desc, const std::string& file,
-                       const std::string& pointer, const Scope* scope);
+    bool readOverrides(const JsonNode& desc, OverrideSet& set);
+    Overrides overridesFor(const std::vector<OverrideLayer>& layers);
+    SceneObject& make(const Properties& props, Transform* parent);
+    void readProperties(const JsonNode& desc, Properties& out);
+    int readLayer(const JsonNode& value);
+    void readTransform(const JsonNode& transform, Properties& out);
+    template <class T>
+    void decode(const JsonNode& value, T& out);
+    bool addComponents(SceneObject& object, const JsonNode& desc, const Scope* scope);
+    bool addChildren(SceneObject& object, const JsonNode& desc, const Scope* scope,
+                     const std::vector<OverrideLayer>& layers);
     Component* claim(SceneObject& object, const TypeInfo& type, std::vector<Component*>& claimed);
     std::string writtenName(const Json& desc);
-    SceneObject* sceneObject(std::string_view path);
-    SceneObject* prefabObject(const Scope& scope, std::string_view path);
+    Lookup lookup(std::string_view path);
+    Lookup sceneObject(std::string_view path);
+    Lookup prefabObject(const Scope& scope, std::string_view path);
 
     Runtime& runtime_;
     PrefabCatalog& catalog_;
-    Transform* topParent_;  // what the build's top objects hang under
-    AssetError error_;
+    Transform* topParent_;             // what the build's top objects hang under
+    JsonReader r_;                     // the first fault of the build, in whichever file
     std::vector<SceneObject*> roots_;  // created at the top of the build, in order
     std::vector<PendingSetting> settings_;
-    std::deque<std::string> entryPointers_;
+    std::deque<JsonNode> entries_;  // the component entries the settings come from
     std::deque<Scope> scopes_;
     std::deque<OverrideSet> overrideSets_;
     std::vector<std::string> expanding_;  // prefabs being copied, outermost first
     int depth_ = 0;                       // objects above the one being created
     std::vector<std::shared_ptr<const JsonPrefab>> held_;
-    // While settings are applied: how paths resolve, and why a lookup failed
-    // when "not found" would be the wrong reason.
-    const Scope* scope_ = nullptr;
-    std::string lookupProblem_;
+    const Scope* scope_ = nullptr;  // how paths resolve while settings are applied
     std::unordered_map<std::string, std::pair<SceneObject*, int>> scenePaths_;
     bool scenePathsBuilt_ = false;
 };
 
-bool Build::scene(const Json& document, const std::string& file) {
-    if (!document.is_object())
-        return fail(file, "", expected("a scene (an object with \"objects\")", document));
-    for (auto& [key, value] : document.items())
-        if (key != "objects")
-            return fail(file, childPointer("", key), "unknown key \"" + key + "\"");
-    auto objects = document.find("objects");
-    if (objects == document.end()) return fail(file, "", "a scene needs \"objects\"");
-    if (!objects->is_array())
-        return fail(file, "/objects", expected("a list of objects", *objects));
-    for (size_t i = 0; i < objects->size(); ++i)
-        if (!create((*objects)[i], file, childPointer("/objects", i), nullptr, nullptr, {}))
-            return false;
-    return true;
+bool Build::scene(const JsonNode& document) {
+    r_.object(document, {"objects"}, "a scene (an object with \"objects\")");
+    if (!document.has("objects")) r_.fail(document, "a scene needs \"objects\"");
+    for (const JsonNode& object : r_.list(document["objects"], "a list of objects"))
+        if (!create(object, nullptr, nullptr, {})) break;
+    return r_.ok();
 }
 
 SceneObject* Build::prefabCopy(const JsonPrefab& prefab, Transform* parent) {
     if (auto self = prefab.weak_from_this().lock()) held_.push_back(std::move(self));
     expanding_ = {prefab.name()};
     Scope& scope = scopes_.emplace_back(Scope{nullptr, writtenName(prefab.root())});
-    SceneObject* root = create(prefab.root(), prefab.file(), "", parent, &scope, {});
+    SceneObject* root = create(JsonNode(prefab.root(), prefab.file()), parent, &scope, {});
     scope.root = root;
     return root;
 }
 
-SceneObject* Build::create(const Json& desc, const std::string& file, const std::string& pointer,
-                           Transform* parent, const Scope* scope,
+// An object of a description, with what the prefab instances around it
+// override, its components and its children; null after a fault.
+SceneObject* Build::create(const JsonNode& desc, Transform* parent, const Scope* scope,
                            const std::vector<OverrideLayer>& layers) {
-    if (!desc.is_object()) {
-        fail(file, pointer, expected("an object description", desc));
-        return nullptr;
-    }
-    const bool isInstance = desc.contains("prefab");
-    for (auto& [key, value] : desc.items())
-        if (!isOneOf(key, kObjectKeys) && !(isInstance && isOneOf(key, kInstanceKeys))) {
-            fail(file, childPointer(pointer, key), "unknown key \"" + key + "\"");
-            return nullptr;
-        }
-    if (isInstance) return instance(desc, file, pointer, parent, scope, layers);
+    const bool isInstance = desc.has("prefab");
+    using Keys = std::span<const std::string_view>;
+    const Keys keys = isInstance ? Keys(kInstanceKeys) : Keys(kObjectKeys);
+    if (!r_.object(desc, keys, "an object description")) return nullptr;
+    if (isInstance) return instance(desc, parent, scope, layers);
     if (depth_ >= SceneBuilder::kMaxDepth) {
-        fail(file, pointer,
-             "objects nest deeper than " + std::to_string(SceneBuilder::kMaxDepth) + " levels");
+        r_.fail(desc,
+                "objects nest deeper than " + std::to_string(SceneBuilder::kMaxDepth) + " levels");
         return nullptr;
     }
     // The levels below this object are one deeper, whichever file they come from.
@@ -181,32 +175,40 @@ SceneObject* Build::create(const Json& desc, const std::string& file, const std:
         ~Deeper() { --depth; }
     } deeper(depth_);
 
-    // Overrides that prefab instances write on this object, innermost first,
-    // so that the outermost file (the scene) has the last word.
-    std::vector<std::pair<const OverrideSet*, const OverrideSet::Entry*>> overrides;
+    const Overrides overrides = overridesFor(layers);
+    if (!desc.has("name")) r_.fail(desc, "an object needs a \"name\"");
+    Properties props;
+    readProperties(desc, props);
+    for (auto [set, entry] : overrides) readProperties(entry->description, props);
+    if (!r_.ok()) return nullptr;
+
+    SceneObject& object = make(props, parent);
+    if (!addComponents(object, desc, scope)) return nullptr;
+    for (auto [set, entry] : overrides)
+        if (!addComponents(object, entry->description, set->scope)) return nullptr;
+    if (!addChildren(object, desc, scope, layers)) return nullptr;
+    // Children an override adds are its own file's objects, beyond the prefab's reach.
+    for (auto [set, entry] : overrides)
+        if (!addChildren(object, entry->description, set->scope, {})) return nullptr;
+    return &object;
+}
+
+// The overrides that prefab instances write on the object being created,
+// innermost first, so that the outermost file (the scene) has the last word.
+Overrides Build::overridesFor(const std::vector<OverrideLayer>& layers) {
+    Overrides overrides;
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         auto it = layer->set->byPath.find(layer->path);
         if (it == layer->set->byPath.end()) continue;
         ++it->second.uses;
-        if (!layer->path.empty())  // the root's entry is the instance itself, checked already
-            for (auto& [key, value] : it->second.description->items())
-                if (!isOneOf(key, kObjectKeys)) {
-                    fail(*layer->set->file, childPointer(it->second.pointer, key),
-                         "unknown key \"" + key + "\"");
-                    return nullptr;
-                }
+        // The root's entry is the instance itself, checked already.
+        if (!layer->path.empty()) r_.object(it->second.description, kObjectKeys);
         overrides.emplace_back(layer->set, &it->second);
     }
+    return overrides;
+}
 
-    if (!desc.contains("name")) {
-        fail(file, pointer, "an object needs a \"name\"");
-        return nullptr;
-    }
-    Properties props;
-    if (!readProperties(desc, file, pointer, props)) return nullptr;
-    for (auto [set, entry] : overrides)
-        if (!readProperties(*entry->description, *set->file, entry->pointer, props)) return nullptr;
-
+SceneObject& Build::make(const Properties& props, Transform* parent) {
     SceneObject& object = runtime_.createObject(props.name, parent, props.active);
     if (parent == topParent_) roots_.push_back(&object);
     if (props.tag) object.setTag(*props.tag);
@@ -215,208 +217,165 @@ SceneObject* Build::create(const Json& desc, const std::string& file, const std:
     if (props.position) t.setLocalPosition(*props.position);
     if (props.rotation) t.setLocalRotation(*props.rotation);
     if (props.scale) t.setLocalScale(*props.scale);
-
-    if (!addComponents(object, desc, file, pointer, scope)) return nullptr;
-    for (auto [set, entry] : overrides)
-        if (!addComponents(object, *entry->description, *set->file, entry->pointer, set->scope))
-            return nullptr;
-
-    if (auto children = desc.find("children"); children != desc.end()) {
-        if (!children->is_array()) {
-            fail(file, childPointer(pointer, "children"), expected("a list of objects", *children));
-            return nullptr;
-        }
-        for (size_t i = 0; i < children->size(); ++i) {
-            const Json& child = (*children)[i];
-            std::vector<OverrideLayer> childLayers;
-            if (!layers.empty()) {
-                const std::string name = writtenName(child);
-                for (auto& layer : layers)
-                    childLayers.push_back(
-                        {layer.set, layer.path.empty() ? name : layer.path + "/" + name});
-            }
-            if (!create(child, file, childPointer(childPointer(pointer, "children"), i),
-                        &object.transform(), scope, childLayers))
-                return nullptr;
-        }
-    }
-    // Children an override adds are its own file's objects, beyond the prefab's reach.
-    for (auto [set, entry] : overrides) {
-        auto children = entry->description->find("children");
-        if (children == entry->description->end()) continue;
-        const std::string at = childPointer(entry->pointer, "children");
-        if (!children->is_array()) {
-            fail(*set->file, at, expected("a list of objects", *children));
-            return nullptr;
-        }
-        for (size_t i = 0; i < children->size(); ++i)
-            if (!create((*children)[i], *set->file, childPointer(at, i), &object.transform(),
-                        set->scope, {}))
-                return nullptr;
-    }
-    return &object;
+    return object;
 }
 
-SceneObject* Build::instance(const Json& desc, const std::string& file, const std::string& pointer,
-                             Transform* parent, const Scope* scope,
+// The children a description lists; the override layers follow them down by name.
+bool Build::addChildren(SceneObject& object, const JsonNode& desc, const Scope* scope,
+                        const std::vector<OverrideLayer>& layers) {
+    if (!desc.has("children")) return true;
+    for (const JsonNode& child : r_.list(desc["children"], "a list of objects")) {
+        std::vector<OverrideLayer> childLayers;
+        if (!layers.empty()) {
+            const std::string name = writtenName(child.json());
+            for (auto& layer : layers)
+                childLayers.push_back(
+                    {layer.set, layer.path.empty() ? name : layer.path + "/" + name});
+        }
+        if (!create(child, &object.transform(), scope, childLayers)) return false;
+    }
+    return r_.ok();
+}
+
+SceneObject* Build::instance(const JsonNode& desc, Transform* parent, const Scope* scope,
                              const std::vector<OverrideLayer>& layers) {
-    const std::string at = childPointer(pointer, "prefab");
-    if (!desc["prefab"].is_string()) {
-        fail(file, at, expected("a prefab name", desc["prefab"]));
+    const JsonNode at = desc["prefab"];
+    if (!at.json().is_string()) {
+        r_.fail(at, expected("a prefab name", at.json()));
         return nullptr;
     }
-    const std::string name = desc["prefab"].get<std::string>();
-    AssetError problem;
-    auto prefab = catalog_.findPrefab(name, problem);
+    const std::string name = at.json().get<std::string>();
+    auto prefab = catalog_.findPrefab(name);
     if (!prefab) {
-        fail(file, at,
-             problem.file.empty() ? problem.message : "prefab \"" + name + "\": " + problem.text());
+        const AssetError& problem = prefab.error();
+        r_.fail(at, problem.file.empty() ? problem.message
+                                         : "prefab \"" + name + "\": " + problem.text());
         return nullptr;
     }
     if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end()) {
         std::string chain;
         for (auto& p : expanding_) chain += p + " > ";
-        fail(file, at, "prefab \"" + name + "\" contains itself (" + chain + name + ")");
+        r_.fail(at, "prefab \"" + name + "\" contains itself (" + chain + name + ")");
         return nullptr;
     }
-    held_.push_back(prefab);
+    held_.push_back(*prefab);
 
     OverrideSet& set = overrideSets_.emplace_back();
-    set.file = &file;
     set.scope = scope;
-    set.byPath[""] = {&desc, pointer};
-    if (auto overrides = desc.find("overrides"); overrides != desc.end()) {
-        const std::string overridesAt = childPointer(pointer, "overrides");
-        if (!overrides->is_object()) {
-            fail(file, overridesAt,
-                 expected("an object of overrides by path in the prefab", *overrides));
-            return nullptr;
-        }
-        for (auto& [path, fragment] : overrides->items()) {
-            const std::string fragmentAt = childPointer(overridesAt, path);
-            if (!fragment.is_object() || path.empty()) {
-                fail(file, fragmentAt,
-                     path.empty() ? "an override needs a path below the root"
-                                  : expected("an object", fragment));
-                return nullptr;
-            }
-            set.byPath[path] = {&fragment, fragmentAt};
-        }
-    }
+    if (!readOverrides(desc, set)) return nullptr;
 
     // The copy's root is this very object: outer overrides keep their paths to it.
     std::vector<OverrideLayer> innerLayers = layers;
     innerLayers.push_back({&set, ""});
 
-    Scope& inner = scopes_.emplace_back(Scope{nullptr, writtenName(prefab->root())});
+    Scope& inner = scopes_.emplace_back(Scope{nullptr, writtenName((*prefab)->root())});
     expanding_.push_back(name);
-    SceneObject* root = create(prefab->root(), prefab->file(), "", parent, &inner, innerLayers);
+    SceneObject* root =
+        create(JsonNode((*prefab)->root(), (*prefab)->file()), parent, &inner, innerLayers);
     expanding_.pop_back();
     if (!root) return nullptr;
     inner.root = root;
 
     for (auto& [path, entry] : set.byPath) {
         if (entry.uses == 1) continue;
-        fail(file, entry.pointer,
-             entry.uses == 0 ? "prefab \"" + name + "\" has no object \"" + path + "\""
-                             : "\"" + path + "\" names " + std::to_string(entry.uses) +
-                                   " objects in prefab \"" + name + "\"");
+        r_.fail(entry.description, entry.uses == 0
+                                       ? "prefab \"" + name + "\" has no object \"" + path + "\""
+                                       : "\"" + path + "\" names " + std::to_string(entry.uses) +
+                                             " objects in prefab \"" + name + "\"");
         return nullptr;
     }
     return root;
 }
 
-bool Build::readProperties(const Json& desc, const std::string& file, const std::string& pointer,
-                           Properties& out) {
-    if (auto it = desc.find("name"); it != desc.end()) {
-        if (!it->is_string() || it->get_ref<const std::string&>().empty())
-            return fail(file, childPointer(pointer, "name"), expected("a name", *it));
-        if (it->get_ref<const std::string&>().find('/') != std::string::npos)
-            return fail(file, childPointer(pointer, "name"), "a name cannot contain '/'");
-        out.name = it->get<std::string>();
-    }
-    if (auto it = desc.find("tag"); it != desc.end()) {
-        if (!it->is_string())
-            return fail(file, childPointer(pointer, "tag"), expected("a tag", *it));
-        out.tag = it->get<std::string>();
-    }
-    if (auto it = desc.find("layer"); it != desc.end()) {
-        int layer = it->is_string() ? this->layer(it->get<std::string>()) : 0;
-        std::string problem;
-        if (it->is_string()) {
-            if (layer < 0) problem = "no layer named " + it->dump();
-        } else if (!it->is_number_integer() || it->get<long long>() < 0 ||
-                   it->get<long long>() > 31) {
-            problem = expected("a layer from 0 to 31 or a layer name", *it);
-        } else {
-            layer = it->get<int>();
-        }
-        if (!problem.empty()) return fail(file, childPointer(pointer, "layer"), problem);
-        out.layer = layer;
-    }
-    if (auto it = desc.find("active"); it != desc.end()) {
-        if (auto problem = FieldCodec<bool>::decode(*it, out.active, *this); !problem.empty())
-            return fail(file, childPointer(pointer, "active"), problem);
-    }
-    auto transform = desc.find("transform");
-    if (transform == desc.end()) return true;
-    if (!transform->is_object())
-        return fail(file, childPointer(pointer, "transform"),
-                    expected("an object with position, rotation and scale", *transform));
-    for (auto& [key, value] : transform->items()) {
-        std::string problem;
-        if (key == "position") {
-            problem = FieldCodec<Vec3>::decode(value, out.position.emplace(), *this);
-        } else if (key == "rotation") {
-            problem = FieldCodec<Quat>::decode(value, out.rotation.emplace(), *this);
-        } else if (key == "scale") {
-            problem = FieldCodec<Vec3>::decode(value, out.scale.emplace(), *this);
-        } else {
-            problem = "unknown key \"" + key + "\" (a transform has position, rotation, scale)";
-        }
-        if (!problem.empty())
-            return fail(file, childPointer(childPointer(pointer, "transform"), key), problem);
+// An instance's own keys override its copy's root; "overrides" holds what it
+// writes on the objects below, by path.
+bool Build::readOverrides(const JsonNode& desc, OverrideSet& set) {
+    set.byPath.emplace("", OverrideSet::Entry{desc});
+    if (!desc.has("overrides")) return true;
+    const JsonNode overrides = desc["overrides"];
+    if (!overrides.json().is_object())
+        return r_.fail(overrides,
+                       expected("an object of overrides by path in the prefab", overrides.json()));
+    for (const auto& [path, fragment] : r_.members(overrides)) {
+        if (path.empty()) return r_.fail(fragment, "an override needs a path below the root");
+        if (!fragment.json().is_object())
+            return r_.fail(fragment, expected("an object", fragment.json()));
+        set.byPath.emplace(path, OverrideSet::Entry{fragment});
     }
     return true;
 }
 
-bool Build::addComponents(SceneObject& object, const Json& desc, const std::string& file,
-                          const std::string& pointer, const Scope* scope) {
-    auto list = desc.find("components");
-    if (list == desc.end()) return true;
-    if (!list->is_array())
-        return fail(file, childPointer(pointer, "components"),
-                    expected("a list of components", *list));
+void Build::readProperties(const JsonNode& desc, Properties& out) {
+    if (desc.has("name")) {
+        const JsonNode name = desc["name"];
+        out.name = r_.name(name);
+        if (out.name.find('/') != std::string::npos) r_.fail(name, "a name cannot contain '/'");
+    }
+    if (desc.has("tag")) {
+        if (!desc["tag"].json().is_string())
+            r_.fail(desc["tag"], expected("a tag", desc["tag"].json()));
+        if (r_.ok()) out.tag = desc["tag"].json().get<std::string>();
+    }
+    if (desc.has("layer")) out.layer = readLayer(desc["layer"]);
+    if (desc.has("active")) decode(desc["active"], out.active);
+    if (desc.has("transform")) readTransform(desc["transform"], out);
+}
+
+int Build::readLayer(const JsonNode& value) {
+    const Json& j = value.json();
+    if (j.is_string()) {
+        const int layer = this->layer(j.get<std::string>());
+        if (layer < 0) r_.fail(value, "no layer named " + j.dump());
+        return layer;
+    }
+    if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() > 31) {
+        r_.fail(value, expected("a layer from 0 to 31 or a layer name", j));
+        return 0;
+    }
+    return j.get<int>();
+}
+
+void Build::readTransform(const JsonNode& transform, Properties& out) {
+    r_.object(transform, kTransformKeys, "an object with position, rotation and scale");
+    if (transform.has("position")) decode(transform["position"], out.position.emplace());
+    if (transform.has("rotation")) decode(transform["rotation"], out.rotation.emplace());
+    if (transform.has("scale")) decode(transform["scale"], out.scale.emplace());
+}
+
+// A value of a type the settings use, read by its codec.
+template <class T>
+void Build::decode(const JsonNode& value, T& out) {
+    if (!r_.ok()) return;
+    if (auto problem = FieldCodec<T>::decode(value.json(), out, *this); !problem.empty())
+        r_.fail(value, std::move(problem));
+}
+
+bool Build::addComponents(SceneObject& object, const JsonNode& desc, const Scope* scope) {
+    if (!desc.has("components")) return true;
     std::vector<Component*> claimed;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const Json& entry = (*list)[i];
-        const std::string& entryAt =
-            entryPointers_.emplace_back(childPointer(childPointer(pointer, "components"), i));
-        if (!entry.is_object() || !entry.contains("type"))
-            return fail(file, entryAt, expected("a component (an object with \"type\")", entry));
-        const Json& typeName = entry["type"];
-        if (!typeName.is_string())
-            return fail(file, childPointer(entryAt, "type"),
-                        expected("a component type", typeName));
-        const TypeInfo* type = Registry::global().find(typeName.get_ref<const std::string&>());
-        if (!type)
-            return fail(file, childPointer(entryAt, "type"),
-                        "unknown component type " + typeName.dump());
+    for (const JsonNode& listed : r_.list(desc["components"], "a list of components")) {
+        const JsonNode& entry = entries_.emplace_back(listed);
+        if (!entry.has("type"))
+            return r_.fail(entry, expected("a component (an object with \"type\")", entry.json()));
+        const JsonNode typeName = entry["type"];
+        if (!typeName.json().is_string())
+            return r_.fail(typeName, expected("a component type", typeName.json()));
+        const TypeInfo* type =
+            Registry::global().find(typeName.json().get_ref<const std::string&>());
+        if (!type) return r_.fail(typeName, "unknown component type " + typeName.json().dump());
         Component* component = claim(object, *type, claimed);
-        for (auto it = entry.begin(); it != entry.end(); ++it) {
+        for (auto it = entry.json().begin(); it != entry.json().end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
             const FieldInfo* field = type->field(key);
-            if (!field)
-                return fail(file, childPointer(entryAt, key),
-                            type->name + " has no setting \"" + key + "\"");
+            if (!field) return r_.fail(entry[key], type->name + " has no setting \"" + key + "\"");
             if (!field->settable)
-                return fail(file, childPointer(entryAt, key),
-                            "\"" + key + "\" is state of " + type->name + ", not a setting");
-            settings_.push_back({component, field, &it.value(), &file, &entryAt, &key, scope});
+                return r_.fail(entry[key],
+                               "\"" + key + "\" is state of " + type->name + ", not a setting");
+            settings_.push_back({component, field, &it.value(), &entry, &key, scope});
         }
     }
-    return true;
+    return r_.ok();
 }
 
 // The component an entry of `type` sets: the first of that exact type that no
@@ -451,9 +410,9 @@ std::string Build::writtenName(const Json& desc) {
         const std::string& name = it->get_ref<const std::string&>();
         if (std::find(passed.begin(), passed.end(), name) != passed.end()) break;
         passed.push_back(name);
-        AssetError ignored;
-        holding = catalog_.findPrefab(name, ignored);
-        if (!holding) break;
+        auto found = catalog_.findPrefab(name);
+        if (!found) break;
+        holding = *found;
         at = &holding->root();
     }
     return {};
@@ -462,17 +421,8 @@ std::string Build::writtenName(const Json& desc) {
 bool Build::applySettings() {
     for (auto& s : settings_) {
         scope_ = s.scope;
-        lookupProblem_.clear();
-        std::string problem = s.field->write(*s.component, *s.value, *this);
-        if (problem.empty()) continue;
-        // A lookup that knows better than "not found" (an ambiguous path, a
-        // broken prefab) says so, keeping the codec's "item N: " prefix.
-        if (!lookupProblem_.empty()) {
-            size_t tail =
-                std::min(problem.rfind("no object at path"), problem.rfind("no prefab named"));
-            problem = (tail == std::string::npos ? "" : problem.substr(0, tail)) + lookupProblem_;
-        }
-        return fail(*s.file, childPointer(*s.entryPointer, *s.key), std::move(problem));
+        if (auto problem = s.field->write(*s.component, *s.value, *this); !problem.empty())
+            return r_.fail((*s.entry)[*s.key], std::move(problem));
     }
     return true;
 }
@@ -483,11 +433,16 @@ void Build::destroyAll() {
     roots_.clear();
 }
 
-SceneObject* Build::object(std::string_view path) {
+Lookup Build::lookup(std::string_view path) {
     return scope_ ? prefabObject(*scope_, path) : sceneObject(path);
 }
 
-SceneObject* Build::sceneObject(std::string_view path) {
+std::string Build::missingObject(std::string_view path) {
+    Lookup found = lookup(path);
+    return found.problem.empty() ? ResolveContext::missingObject(path) : found.problem;
+}
+
+Lookup Build::sceneObject(std::string_view path) {
     if (!scenePathsBuilt_) {
         scenePathsBuilt_ = true;
         std::vector<std::pair<SceneObject*, std::string>> todo;
@@ -502,24 +457,21 @@ SceneObject* Build::sceneObject(std::string_view path) {
         }
     }
     auto it = scenePaths_.find(std::string(path));
-    if (it == scenePaths_.end()) return nullptr;
-    if (it->second.second > 1) {
-        lookupProblem_ = "\"" + std::string(path) + "\" names " +
-                         std::to_string(it->second.second) +
-                         " objects; a reference needs a unique path";
-        return nullptr;
-    }
-    return it->second.first;
+    if (it == scenePaths_.end()) return {};
+    if (it->second.second > 1)
+        return {nullptr, "\"" + std::string(path) + "\" names " +
+                             std::to_string(it->second.second) +
+                             " objects; a reference needs a unique path"};
+    return {it->second.first, {}};
 }
 
-SceneObject* Build::prefabObject(const Scope& scope, std::string_view path) {
+Lookup Build::prefabObject(const Scope& scope, std::string_view path) {
     const size_t slash = path.find('/');
-    if (path.substr(0, slash) != scope.rootName || !scope.root) {
-        lookupProblem_ = "no object at path \"" + std::string(path) +
-                         "\" (paths in a prefab start with its root, \"" + scope.rootName + "\")";
-        return nullptr;
-    }
-    if (slash == std::string_view::npos) return scope.root;
+    if (path.substr(0, slash) != scope.rootName || !scope.root)
+        return {nullptr, "no object at path \"" + std::string(path) +
+                             "\" (paths in a prefab start with its root, \"" + scope.rootName +
+                             "\")"};
+    if (slash == std::string_view::npos) return {scope.root, {}};
     std::vector<SceneObject*> level{scope.root};
     std::string_view rest = path.substr(slash + 1);
     while (!level.empty()) {
@@ -533,50 +485,44 @@ SceneObject* Build::prefabObject(const Scope& scope, std::string_view path) {
         if (next == std::string_view::npos) break;
         rest = rest.substr(next + 1);
     }
-    if (level.size() > 1) {
-        lookupProblem_ = "\"" + std::string(path) + "\" names " + std::to_string(level.size()) +
-                         " objects; a reference needs a unique path";
-        return nullptr;
-    }
-    return level.empty() ? nullptr : level.front();
+    if (level.size() > 1)
+        return {nullptr, "\"" + std::string(path) + "\" names " + std::to_string(level.size()) +
+                             " objects; a reference needs a unique path"};
+    return {level.empty() ? nullptr : level.front(), {}};
 }
 
 PrefabRef Build::prefab(std::string_view name) {
-    AssetError problem;
-    auto found = catalog_.findPrefab(name, problem);
-    if (!found) {
-        if (!problem.file.empty())
-            lookupProblem_ = "prefab \"" + std::string(name) + "\": " + problem.text();
-        return nullptr;
-    }
-    held_.push_back(found);
-    return found;
+    auto found = catalog_.findPrefab(name);
+    if (!found) return nullptr;
+    held_.push_back(*found);
+    return *found;
+}
+
+// A prefab that is there but broken says what is wrong with it.
+std::string Build::missingPrefab(std::string_view name) {
+    auto found = catalog_.findPrefab(name);
+    if (found || found.error().file.empty()) return ResolveContext::missingPrefab(name);
+    return "prefab \"" + std::string(name) + "\": " + found.error().text();
 }
 
 }  // namespace
 
-std::optional<AssetError> SceneBuilder::buildScene(const Json& scene, const std::string& file,
-                                                   bool keep) {
+Result<void> SceneBuilder::buildScene(const Json& scene, const std::string& file, bool keep) {
     Runtime::Batch batch(runtime_);
     Build build(runtime_, catalog_, nullptr);
-    const bool ok = build.scene(scene, file) && build.applySettings();
+    const bool ok = build.scene(JsonNode(scene, file)) && build.applySettings();
     if (!ok || !keep) build.destroyAll();
-    if (!ok) return build.error();
-    return std::nullopt;
+    return build.reader().result();
 }
 
-SceneObject* SceneBuilder::buildPrefab(const JsonPrefab& prefab, Transform* parent,
-                                       AssetError& error, bool keep) {
+Result<SceneObject*> SceneBuilder::buildPrefab(const JsonPrefab& prefab, Transform* parent,
+                                               bool keep) {
     Runtime::Batch batch(runtime_);
     Build build(runtime_, catalog_, parent);
     SceneObject* root = build.prefabCopy(prefab, parent);
     const bool ok = root && build.applySettings();
     if (!ok || !keep) build.destroyAll();
-    if (!ok) {
-        error = build.error();
-        return nullptr;
-    }
-    return keep ? root : nullptr;
+    return build.reader().result(keep ? root : nullptr);
 }
 
 }  // namespace crown::engine

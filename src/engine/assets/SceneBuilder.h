@@ -6,17 +6,18 @@
 // targets to exist). On any error it destroys everything it created before the
 // batch closes: nothing of a broken scene or prefab remains and no component
 // of it ever wakes.
-#include <optional>
 #include <string>
 
-#include "engine/schema/AssetError.h"
-#include "engine/schema/FieldCodec.h"
+#include "engine/json/Json.h"
+#include "engine/json/Result.h"
 
 namespace crown::engine {
 
 class JsonPrefab;
 class PrefabCatalog;
 class Runtime;
+class SceneObject;
+class Transform;
 
 class SceneBuilder {
 public:
@@ -28,12 +29,11 @@ public:
 
     // Creates the objects of a scene document; `file` names it in errors.
     // With keep false the objects are destroyed again before any awake runs.
-    std::optional<AssetError> buildScene(const Json& scene, const std::string& file,
-                                         bool keep = true);
+    Result<void> buildScene(const Json& scene, const std::string& file, bool keep = true);
 
-    // Creates one copy of a prefab under `parent` (null: at the top of the scene).
-    SceneObject* buildPrefab(const JsonPrefab& prefab, Transform* parent, AssetError& error,
-                             bool keep = true);
+    // Creates one copy of a prefab under `parent` (null: at the top of the
+    // scene) and gives its root; with keep false, null.
+    Result<SceneObject*> buildPrefab(const JsonPrefab& prefab, Transform* parent, bool keep = true);
 
 private:
     Runtime& runtime_;

@@ -5,31 +5,14 @@
 #include <map>
 #include <span>
 
-#include "engine/schema/AssetError.h"
+#include "engine/json/JsonFile.h"
+#include "engine/json/JsonReader.h"
 
 namespace crown::engine {
 
 namespace {
 using Kind = ScriptedInput::Event::Kind;
-
-// The place of `e["action"]` among the names, or -1.
-int actionIndex(const Json& e, std::initializer_list<std::string_view> names) {
-    auto it = e.find("action");
-    if (it == e.end() || !it->is_string()) return -1;
-    int index = 0;
-    for (std::string_view name : names) {
-        if (it->get_ref<const std::string&>() == name) return index;
-        ++index;
-    }
-    return -1;
-}
-
-// Whether `name` is one of `names`; if not, the message listing them.
-std::string unknownName(std::string_view what, const std::string& name,
-                        std::span<const std::string_view> names) {
-    if (std::find(names.begin(), names.end(), name) != names.end()) return {};
-    return "unknown " + std::string(what) + " \"" + name + "\" (" + nameList(names) + ")";
-}
+using Event = ScriptedInput::Event;
 
 // The keys an event of each kind may have, besides its time.
 constexpr std::string_view kTouchKeys[] = {"t", "touch", "action", "position"};
@@ -37,11 +20,119 @@ constexpr std::string_view kButtonKeys[] = {"t", "button", "action"};
 constexpr std::string_view kKeyKeys[] = {"t", "key", "action"};
 constexpr std::string_view kAxisKeys[] = {"t", "axis", "value"};
 constexpr std::string_view kClickKeys[] = {"t", "click"};
+constexpr std::string_view kKeyNames[] = {"C", "Space", "Escape", "P", "F11"};
 
-std::string at(size_t index, std::string_view key = {}) {
-    std::string p = "/events/" + std::to_string(index);
-    if (!key.empty()) p += "/" + std::string(key);
-    return p;
+// A value read by the codec its kind has in scenes; a timeline refers to nothing.
+template <class T>
+T decoded(JsonReader& r, const JsonNode& node, std::string_view what = {}) {
+    struct NoScene : ResolveContext {
+        SceneObject* object(std::string_view) override { return nullptr; }
+        PrefabRef prefab(std::string_view) override { return nullptr; }
+    } none;
+    T value{};
+    if (!r.ok()) return value;
+    if (auto problem = FieldCodec<T>::decode(node.json(), value, none); !problem.empty())
+        r.fail(node, std::string(what) + problem);
+    return value;
+}
+
+// A name that must be one of `names`: "unknown button "X" (Jump)" if not.
+std::string knownName(JsonReader& r, const JsonNode& node, std::string_view what,
+                      std::span<const std::string_view> names) {
+    if (!node.json().is_string()) r.fail(node, expected("a name", node.json()));
+    const std::string name = r.string(node);
+    if (r.ok() && std::find(names.begin(), names.end(), name) == names.end())
+        r.fail(node,
+               "unknown " + std::string(what) + " \"" + name + "\" (" + nameList(names) + ")");
+    return name;
+}
+
+void readTouch(JsonReader& r, const JsonNode& e, Event& event) {
+    r.object(e, kTouchKeys);
+    event.finger = decoded<int>(r, e["touch"], "a finger id: ");
+    const int action = r.oneOf(e["action"], {"down", "move", "up", "cancel"});
+    if (action >= 0)
+        event.kind = std::array{Kind::TouchDown, Kind::TouchMove, Kind::TouchUp,
+                                Kind::TouchCancel}[static_cast<size_t>(action)];
+    if (e.has("position")) {
+        event.position = decoded<Vec2>(r, e["position"]);
+    } else if (action == 0 || action == 1) {
+        r.fail(e, "a touch down or move needs a \"position\"");
+    }
+}
+
+void readKey(JsonReader& r, const JsonNode& e, Event& event) {
+    r.object(e, kKeyKeys);
+    event.name = knownName(r, e["key"], "key", kKeyNames);
+    if (auto key = keyNamed(event.name)) event.key = *key;
+    event.kind = r.oneOf(e["action"], {"down", "up"}) == 0 ? Kind::KeyDown : Kind::KeyUp;
+}
+
+void readButton(JsonReader& r, const JsonNode& e, Event& event) {
+    r.object(e, kButtonKeys);
+    event.name = knownName(r, e["button"], "button", kVirtualButtons);
+    event.kind = r.oneOf(e["action"], {"down", "up"}) == 0 ? Kind::ButtonDown : Kind::ButtonUp;
+}
+
+void readAxis(JsonReader& r, const JsonNode& e, Event& event) {
+    r.object(e, kAxisKeys);
+    event.kind = Kind::Axis;
+    event.name = knownName(r, e["axis"], "axis", kVirtualAxes);
+    if (!e.has("value")) r.fail(e, "an axis event needs a \"value\"");
+    event.value = r.number(e["value"]);
+}
+
+void readClick(JsonReader& r, const JsonNode& e, Event& event) {
+    r.object(e, kClickKeys);
+    event.kind = Kind::Click;
+    if (!e["click"].json().is_string() || e["click"].json().get_ref<const std::string&>().empty())
+        r.fail(e["click"], expected("an object path", e["click"].json()));
+    event.name = r.string(e["click"]);
+}
+
+Event readEvent(JsonReader& r, const JsonNode& e) {
+    Event event;
+    if (!e.json().is_object()) {
+        r.fail(e, expected("an event object", e.json()));
+        return event;
+    }
+    if (!e.has("t")) r.fail(e, "an event needs a time \"t\"");
+    event.t = r.number(e["t"]);
+    if (event.t < 0.0) r.fail(e["t"], "expected a time of 0 or more, got " + e["t"].json().dump());
+    if (e.has("touch")) {
+        readTouch(r, e, event);
+    } else if (e.has("key")) {
+        readKey(r, e, event);
+    } else if (e.has("button")) {
+        readButton(r, e, event);
+    } else if (e.has("axis")) {
+        readAxis(r, e, event);
+    } else if (e.has("click")) {
+        readClick(r, e, event);
+    } else {
+        r.fail(e, "an event needs one of \"touch\", \"button\", \"key\", \"axis\", \"click\"");
+    }
+    return event;
+}
+
+bool isTouch(Kind kind) {
+    return kind == Kind::TouchDown || kind == Kind::TouchMove || kind == Kind::TouchUp ||
+           kind == Kind::TouchCancel;
+}
+
+// Every finger must be down before it moves or lifts, and up before it
+// touches again, in the order the events play.
+Result<void> checkFingers(const std::vector<std::pair<JsonNode, Event>>& played) {
+    std::map<int, bool> down;
+    for (auto& [node, event] : played) {
+        if (!isTouch(event.kind)) continue;
+        bool& isDown = down[event.finger];
+        if (event.kind == Kind::TouchDown ? isDown : !isDown)
+            return node["action"].error("finger " + std::to_string(event.finger) +
+                                        (isDown ? " is already down" : " is not down"));
+        isDown = event.kind == Kind::TouchDown || event.kind == Kind::TouchMove;
+    }
+    return {};
 }
 }  // namespace
 
@@ -56,120 +147,27 @@ std::optional<Key> keyNamed(std::string_view name) {
     return it->second;
 }
 
-std::optional<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::string& error) {
-    struct NullContext : ResolveContext {
-        SceneObject* object(std::string_view) override { return nullptr; }
-        PrefabRef prefab(std::string_view) override { return nullptr; }
-    } none;
-    if (!timeline.is_object() || !timeline.contains("events") || !timeline["events"].is_array()) {
-        error = expected("an object with a list of \"events\"", timeline);
-        return std::nullopt;
-    }
-    ScriptedInput input;
-    const Json& events = timeline["events"];
-    std::map<int, bool>
-        down;  // fingers down, as the timeline goes, to catch a lift without a touch
-    std::vector<std::pair<size_t, Event>> parsed;
-    for (size_t i = 0; i < events.size(); ++i) {
-        const Json& e = events[i];
-        auto fail = [&](std::string_view key, std::string message) {
-            error = printable(at(i, key) + ": " + message);
-            return std::nullopt;
-        };
-        if (!e.is_object()) return fail({}, expected("an event object", e));
-        Event event;
-        float t = 0.0f;
-        if (!e.contains("t")) return fail({}, "an event needs a time \"t\"");
-        if (auto problem = FieldCodec<float>::decode(e["t"], t, none); !problem.empty())
-            return fail("t", problem);
-        if (t < 0.0f) return fail("t", "expected a time of 0 or more, got " + e["t"].dump());
-        event.t = t;
-        std::span<const std::string_view> keys;
-        if (e.contains("touch")) {
-            keys = kTouchKeys;
-            if (auto problem = FieldCodec<int>::decode(e["touch"], event.finger, none);
-                !problem.empty())
-                return fail("touch", "a finger id: " + problem);
-            int a = actionIndex(e, {"down", "move", "up", "cancel"});
-            if (a < 0) return fail("action", "expected \"down\", \"move\", \"up\" or \"cancel\"");
-            event.kind = std::array{Kind::TouchDown, Kind::TouchMove, Kind::TouchUp,
-                                    Kind::TouchCancel}[static_cast<size_t>(a)];
-            if (e.contains("position")) {
-                Vec2 p;
-                if (auto problem = FieldCodec<Vec2>::decode(e["position"], p, none);
-                    !problem.empty())
-                    return fail("position", problem);
-                event.position = p;
-            } else if (a <= 1) {
-                return fail({}, "a touch down or move needs a \"position\"");
-            }
-        } else if (e.contains("button") || e.contains("key")) {
-            const bool isKey = e.contains("key");
-            const char* field = isKey ? "key" : "button";
-            keys = isKey ? std::span(kKeyKeys) : std::span(kButtonKeys);
-            if (!e[field].is_string()) return fail(field, expected("a name", e[field]));
-            event.name = e[field].get<std::string>();
-            if (!isKey) {
-                if (auto problem = unknownName("button", event.name, kVirtualButtons);
-                    !problem.empty())
-                    return fail(field, problem);
-            } else {
-                auto key = keyNamed(event.name);
-                if (!key)
-                    return fail(field,
-                                "unknown key \"" + event.name + "\" (C, Space, Escape, P or F11)");
-                event.key = *key;
-            }
-            int a = actionIndex(e, {"down", "up"});
-            if (a < 0) return fail("action", "expected \"down\" or \"up\"");
-            event.kind = isKey ? (a == 0 ? Kind::KeyDown : Kind::KeyUp)
-                               : (a == 0 ? Kind::ButtonDown : Kind::ButtonUp);
-        } else if (e.contains("axis")) {
-            keys = kAxisKeys;
-            if (!e["axis"].is_string()) return fail("axis", expected("an axis name", e["axis"]));
-            event.kind = Kind::Axis;
-            event.name = e["axis"].get<std::string>();
-            if (auto problem = unknownName("axis", event.name, kVirtualAxes); !problem.empty())
-                return fail("axis", problem);
-            if (!e.contains("value")) return fail({}, "an axis event needs a \"value\"");
-            if (auto problem = FieldCodec<float>::decode(e["value"], event.value, none);
-                !problem.empty())
-                return fail("value", problem);
-        } else if (e.contains("click")) {
-            keys = kClickKeys;
-            if (!e["click"].is_string() || e["click"].get_ref<const std::string&>().empty())
-                return fail("click", expected("an object path", e["click"]));
-            event.kind = Kind::Click;
-            event.name = e["click"].get<std::string>();
-        } else {
-            return fail(
-                {}, "an event needs one of \"touch\", \"button\", \"key\", \"axis\", \"click\"");
-        }
-        for (auto& [key, value] : e.items())
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                error = printable(childPointer(at(i), key) + ": unknown key \"" + key +
-                                  "\" in this event");
-                return std::nullopt;
-            }
-        parsed.emplace_back(i, std::move(event));
-    }
-    std::stable_sort(parsed.begin(), parsed.end(),
+Result<ScriptedInput> ScriptedInput::fromJson(const Json& timeline, std::string_view file) {
+    const JsonNode root(timeline, file);
+    if (!root["events"].json().is_array())
+        return root.error(expected("an object with a list of \"events\"", timeline));
+    JsonReader r;
+    r.object(root, {"events"});
+    std::vector<std::pair<JsonNode, Event>> played;
+    for (const JsonNode& e : r.list(root["events"])) played.emplace_back(e, readEvent(r, e));
+    if (!r.ok()) return *r.error();
+    std::stable_sort(played.begin(), played.end(),
                      [](auto& a, auto& b) { return a.second.t < b.second.t; });
-    // Every finger must be down before it moves or lifts, and up before it touches again.
-    for (auto& [index, event] : parsed) {
-        bool& isDown = down[event.finger];
-        const bool touch = event.kind == Kind::TouchDown || event.kind == Kind::TouchMove ||
-                           event.kind == Kind::TouchUp || event.kind == Kind::TouchCancel;
-        if (!touch) continue;
-        if (event.kind == Kind::TouchDown ? isDown : !isDown) {
-            error = at(index, "action") + ": finger " + std::to_string(event.finger) +
-                    (isDown ? " is already down" : " is not down");
-            return std::nullopt;
-        }
-        isDown = event.kind == Kind::TouchDown || event.kind == Kind::TouchMove;
-    }
-    for (auto& [index, event] : parsed) input.events_.push_back(std::move(event));
+    if (auto fingers = checkFingers(played); !fingers) return fingers.error();
+    ScriptedInput input;
+    for (auto& [node, event] : played) input.events_.push_back(std::move(event));
     return input;
+}
+
+Result<ScriptedInput> ScriptedInput::fromFile(const std::filesystem::path& file) {
+    auto document = readJsonFile(file, file.string());
+    if (!document) return document.error();
+    return fromJson(*document, file.string());
 }
 
 void ScriptedInput::add(Event event) {

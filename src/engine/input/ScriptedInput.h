@@ -17,11 +17,13 @@
 // t. A touch reports Began in the frame it went down (even if it also moved
 // or lifted then), Moved in a frame it moved, Stationary otherwise, and Ended
 // or Canceled once, in the frame after the last frame that reported it held.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/json/Result.h"
 #include "engine/schema/FieldCodec.h"
 
 namespace crown::engine {
@@ -55,9 +57,10 @@ public:
     };
 
     ScriptedInput() = default;
-    // Reads a timeline; on an error returns null and sets `error` to
-    // "JSON pointer: what is wrong".
-    static std::optional<ScriptedInput> fromJson(const Json& timeline, std::string& error);
+    // Reads a timeline; errors name `file` (when there is one) and the JSON
+    // pointer of the value at fault.
+    static Result<ScriptedInput> fromJson(const Json& timeline, std::string_view file = {});
+    static Result<ScriptedInput> fromFile(const std::filesystem::path& file);
 
     // Adds an event in code; events are played in time order (stable for equal times).
     void add(Event event);

@@ -1,14 +1,23 @@
 #include "engine/physics/PhysicsLayers.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <charconv>
+
+#include "engine/json/JsonFile.h"
+#include "engine/json/JsonReader.h"
 
 namespace crown::engine {
 
 namespace {
 
-// A layer given by number or by name in `layers`, or -1.
-int layerIn(const nlohmann::json& j, const std::array<std::string, 32>& names) {
+// A layer number written as a key: "0" to "31" exactly, or -1.
+int layerNumber(std::string_view key) {
+    int n = -1;
+    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+    return ec == std::errc() && end == key.data() + key.size() && n >= 0 && n < 32 ? n : -1;
+}
+
+// A layer given by number or by name in `names`, or -1.
+int layerIn(const Json& j, const std::array<std::string, 32>& names) {
     if (j.is_number_integer()) {
         auto n = j.get<long long>();
         return n >= 0 && n < 32 ? static_cast<int>(n) : -1;
@@ -30,55 +39,42 @@ PhysicsLayers::PhysicsLayers() {
 
 PhysicsLayers PhysicsLayers::fromFile(const std::filesystem::path& file) {
     PhysicsLayers l;
-    const std::string path = file.string();
-    std::ifstream in(file);
-    if (!in) {
-        l.loadError_ = "cannot read " + path + "; only layer 0 \"Default\" has a name";
-        return l;
-    }
-    auto json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        l.loadError_ = path + " is not valid JSON; only layer 0 \"Default\" has a name";
-    } else if (auto error = l.read(json); !error.empty()) {
-        l.loadError_ = path + ": " + error;
-    }
+    auto document = readJsonFile(file, file.string());
+    Result<void> read = document ? l.read(*document, file.string()) : document.error();
+    if (!read) l.loadError_ = read.error();
     return l;
 }
 
-std::string PhysicsLayers::read(const nlohmann::json& json) {
-    if (!json.is_object()) return "expected an object";
+Result<void> PhysicsLayers::read(const Json& json, const std::string& file) {
+    JsonReader r;
+    const JsonNode root(json, file);
+    r.object(root, {"layers", "ignoredPairs"});
     std::array<std::string, 32> names;
-    std::array<std::uint32_t, 32> matrix;
-    matrix.fill(0xffffffffu);
-    if (auto it = json.find("layers"); it != json.end()) {
-        if (!it->is_object()) return "\"layers\" must map layer numbers to names";
-        for (auto& [key, value] : it->items()) {
-            int n = -1;
-            try {
-                size_t used = 0;
-                n = std::stoi(key, &used);
-                if (used != key.size()) n = -1;
-            } catch (const std::exception&) {
-                n = -1;
-            }
-            if (n < 0 || n > 31) return "layer \"" + key + "\" is not a number from 0 to 31";
-            if (!value.is_string()) return "the name of layer " + key + " must be a string";
-            names[static_cast<size_t>(n)] = value.get<std::string>();
+    if (root.has("layers")) {
+        for (const auto& [key, name] : r.members(root["layers"])) {
+            const int n = layerNumber(key);
+            if (n < 0) r.fail(name, "layer \"" + key + "\" is not a number from 0 to 31");
+            if (r.ok()) names[static_cast<size_t>(n)] = r.string(name);
         }
     } else {
         names[0] = "Default";
     }
-    if (auto it = json.find("ignoredPairs"); it != json.end()) {
-        if (!it->is_array()) return "\"ignoredPairs\" must be a list of pairs of layers";
-        for (auto& pair : *it) {
-            if (!pair.is_array() || pair.size() != 2)
-                return "each ignored pair must be a list of two layers";
-            int a = layerIn(pair[0], names), b = layerIn(pair[1], names);
-            if (a < 0 || b < 0) return "unknown layer in ignored pair " + pair.dump();
+    std::array<std::uint32_t, 32> matrix;
+    matrix.fill(0xffffffffu);
+    if (root.has("ignoredPairs"))
+        for (const JsonNode& pair : r.list(root["ignoredPairs"])) {
+            if (!pair.json().is_array() || pair.json().size() != 2) {
+                r.fail(pair, expected("a pair of layers", pair.json()));
+                break;
+            }
+            const int a = layerIn(pair[0].json(), names), b = layerIn(pair[1].json(), names);
+            if (a < 0) r.fail(pair[0], expected("a layer number or name", pair[0].json()));
+            if (b < 0) r.fail(pair[1], expected("a layer number or name", pair[1].json()));
+            if (!r.ok()) break;
             matrix[static_cast<size_t>(a)] &= ~(1u << b);
             matrix[static_cast<size_t>(b)] &= ~(1u << a);
         }
-    }
+    if (!r.ok()) return r.result();
     names_ = std::move(names);
     matrix_ = matrix;
     return {};

@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/json/AssetError.h"
+#include "engine/json/Json.h"
+#include "engine/json/Result.h"
 #include "engine/physics/LayerMask.h"
 
 namespace crown::engine {
@@ -26,8 +29,8 @@ public:
     // defaults stand and loadError() says why.
     static PhysicsLayers fromFile(const std::filesystem::path& file);
 
-    // Reads layers from JSON; on error returns the message and leaves this unchanged.
-    std::string read(const nlohmann::json& json);
+    // Reads layers from JSON; on an error (located in `file`) leaves this unchanged.
+    Result<void> read(const Json& json, const std::string& file = "physics.json");
 
     // The layer with this name, or -1.
     int layer(std::string_view name) const;
@@ -39,12 +42,12 @@ public:
     void setCollide(int a, int b, bool collide);
     // Bit b of row a: layers a and b collide.
     const std::array<std::uint32_t, 32>& matrix() const { return matrix_; }
-    const std::string& loadError() const { return loadError_; }
+    const std::optional<AssetError>& loadError() const { return loadError_; }
 
 private:
     std::array<std::string, 32> names_;
     std::array<std::uint32_t, 32> matrix_;
-    std::string loadError_;
+    std::optional<AssetError> loadError_;
 };
 
 }  // namespace crown::engine

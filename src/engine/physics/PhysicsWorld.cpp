@@ -33,8 +33,9 @@ bool hitsTriggers(const QueryFilter& filter, bool global) {
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime, const PhysicsLayers& layers)
     : runtime_(runtime), impl_(std::make_unique<Impl>(runtime, layers.matrix())) {
-    if (const auto& error = layers.loadError(); !error.empty())
-        runtime.log().warning("physics layers: " + error);
+    if (const auto& error = layers.loadError())
+        runtime.log().warning("physics layers: " + error->text() +
+                              "; only layer 0 \"Default\" has a name");
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -15,10 +15,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/Json.h"
 
 namespace crown::engine {
-
-using Json = nlohmann::json;
 
 // What references in a scene resolve against while it is read.
 class ResolveContext {
@@ -28,16 +27,15 @@ public:
     virtual SceneObject* object(std::string_view path) = 0;
     // A template by its asset name, or null.
     virtual PrefabRef prefab(std::string_view name) = 0;
+    // Why object(path) or prefab(name) found nothing, for the error message:
+    // "no object at path ..." unless the context knows better (a path that
+    // names two objects, a prefab file that is broken).
+    virtual std::string missingObject(std::string_view path);
+    virtual std::string missingPrefab(std::string_view name);
     // The number of the physics layer with this name in the assets being
     // read, or -1; without assets only layer 0 has a name, "Default".
     virtual int layer(std::string_view name);
 };
-
-// A short description of a JSON value for error messages: a number, "fast", an array.
-std::string describeJson(const Json& value);
-std::string expected(std::string_view what, const Json& got);
-// Names for a message: "left, center or right".
-std::string nameList(std::span<const std::string_view> names);
 
 template <class F, class Enable = void>
 struct FieldCodec;  // no codec for this type: add a specialisation
@@ -204,7 +202,7 @@ struct FieldCodec<Ref<T>> {
         if (!j.is_string()) return expected("an object path", j);
         auto path = j.get<std::string>();
         SceneObject* o = ctx.object(path);
-        if (!o) return "no object at path \"" + path + "\"";
+        if (!o) return ctx.missingObject(path);
         if constexpr (std::is_same_v<T, SceneObject>) {
             out = o->ref();
         } else if constexpr (std::is_same_v<T, Transform>) {
@@ -230,7 +228,7 @@ struct FieldCodec<PrefabRef> {
         }
         if (!j.is_string()) return expected("a prefab name", j);
         auto p = ctx.prefab(j.get<std::string>());
-        if (!p) return "no prefab named \"" + j.get<std::string>() + "\"";
+        if (!p) return ctx.missingPrefab(j.get<std::string>());
         out = std::move(p);
         return {};
     }

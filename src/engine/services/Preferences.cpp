@@ -136,12 +136,13 @@ void FilePreferences::read() const {
             break;
     }
     std::vector<std::string> ignored;
-    if (auto parsed = parsePreferences(text, &ignored)) {
-        *document_ = std::move(*parsed);
-        for (auto& line : ignored) log_.warning(name + ": " + line);
-    } else {
-        setAside("is not a JSON object of preferences");
+    auto parsed = parsePreferences(text, &ignored);
+    if (!parsed) {
+        setAside("is not a JSON object of preferences (" + parsed.error().text() + ")");
+        return;
     }
+    *document_ = std::move(*parsed);
+    for (auto& line : ignored) log_.warning(name + ": " + line);
 }
 
 void FilePreferences::setAside(const std::string& problem) const {

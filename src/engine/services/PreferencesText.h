@@ -4,17 +4,18 @@
 // they are kept, so that writing the file back gives them back unchanged.
 // No file access here: the same text serves a file or any other store.
 #include <map>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/json/Json.h"
+#include "engine/json/Result.h"
 
 namespace crown::engine {
 
 struct PreferencesDocument {
     std::map<std::string, int, std::less<>> values;
-    nlohmann::json kept = nlohmann::json::object();  // the other keys, as read
+    Json kept = Json::object();  // the other keys, as read
 
     void set(const std::string& key, int value);
 };
@@ -22,10 +23,11 @@ struct PreferencesDocument {
 // How deep a kept value may nest (the file's own object is level 0).
 constexpr int kMaxPreferencesDepth = 64;
 
-// Empty when `text` is not a JSON object, or nests deeper than the limit. For each key that is kept
-// rather than read, `ignored` (if given) receives a line that says why.
-std::optional<PreferencesDocument> parsePreferences(std::string_view text,
-                                                    std::vector<std::string>* ignored = nullptr);
+// The document, or why `text` is not one: it does not parse (the error says
+// where), is not a JSON object, or nests deeper than the limit. For each key
+// that is kept rather than read, `ignored` (if given) receives a line that says why.
+Result<PreferencesDocument> parsePreferences(std::string_view text,
+                                             std::vector<std::string>* ignored = nullptr);
 
 // The values and the kept keys as one JSON object, keys sorted, ending in a newline.
 std::string formatPreferences(const PreferencesDocument& document);

@@ -249,19 +249,19 @@ TEST(ControllerLibrary, ABrokenMissingOrPathLikeControllerIsAnErrorNamingIt) {
     TempAssets assets;
     assets.write("controllers/broken.json", "{ \"parameters\": [ ");
     ControllerLibrary library(assets.dir());
-    for (auto [name, error] : {std::pair{"broken", "broken.json: not valid JSON"},
+    for (auto [name, error] : {std::pair{"broken", "broken.json: line 1, column 19: syntax error"},
                                std::pair{"../humanoid", "\"../humanoid\" must be letters"},
-                               std::pair{"missing", "missing.json: cannot be read"}}) {
+                               std::pair{"missing", "missing.json: cannot read the file"}}) {
         auto loaded = library.load(name);
-        EXPECT_EQ(loaded.controller, nullptr) << name;
-        EXPECT_NE(loaded.error.find(error), std::string::npos) << loaded.error;
+        ASSERT_FALSE(loaded) << name;
+        EXPECT_NE(loaded.error().text().find(error), std::string::npos) << loaded.error().text();
     }
     // Each file is read once: a fixed file is seen by a new library only.
     assets.write("controllers/broken.json", R"({"parameters": [],
         "clips": [{"name": "still", "cycle": 1, "keys": [{}]}],
         "layers": [{"name": "Base", "states": [{"name": "Standing", "clip": "still"}]}]})");
-    EXPECT_EQ(library.load("broken").controller, nullptr);
-    EXPECT_NE(ControllerLibrary(assets.dir()).load("broken").controller, nullptr);
+    EXPECT_FALSE(library.load("broken"));
+    EXPECT_TRUE(ControllerLibrary(assets.dir()).load("broken"));
 }
 
 TEST(Animator, WithoutItsControllerItIsInertAndSaysWhy) {
@@ -269,7 +269,8 @@ TEST(Animator, WithoutItsControllerItIsInertAndSaysWhy) {
     auto& a = world.create("runner").add<Animator>();
     EXPECT_FALSE(a.setController("missing"));
     ASSERT_EQ(world.warnings(), 1);
-    EXPECT_NE(world.lines.back().text.find("missing.json: cannot be read"), std::string::npos);
+    EXPECT_NE(world.lines.back().text.find("missing.json: cannot read the file"),
+              std::string::npos);
     // Still safe to drive.
     a.setFloat("Forward", 1.0f, 0.1f, 0.02f);
     a.advance(0.02f);
@@ -288,47 +289,48 @@ TEST(AnimatorController, FaultsNameTheirPlace) {
         R"({"parameters": [{"name": "F", "type": "float"}, {"name": "B", "type": "bool"}],
         "clips": [{"name": "c", "cycle": 1, "keys": [{}]}], "layers": []})";
     const Case cases[] = {
-        {R"({"layers": []})", "t: layers: a controller needs at least one layer"},
+        {R"({"layers": []})", "t: /layers: a controller needs at least one layer"},
         {R"({"parameters": [{"name": "A", "type": "int"}]})",
-         "t: parameters[0].type: expected \"float\" or \"bool\", got \"int\""},
+         "t: /parameters/0/type: expected \"float\" or \"bool\", got \"int\""},
         {R"({"clips": [{"name": "c", "cycle": 0, "keys": [{}]}]})",
-         "t: clips[0].cycle: expected a number from 0.050000 to 60.000000, got 0"},
+         "t: /clips/0/cycle: expected a number from 0.05 to 60, got 0"},
         {R"({"clips": [{"name": "c", "cycle": 1, "keys": []}]})",
-         "t: clips[0].keys: a clip needs at least one key"},
+         "t: /clips/0/keys: a clip needs at least one key"},
         {R"({"clips": [{"name": "c", "cycle": 1, "keys": [{"bones": {"tail": [0, 0, 0]}}]}]})",
-         "t: clips[0].keys[0].bones.tail: no bone \"tail\""},
+         "t: /clips/0/keys/0/bones/tail: no bone \"tail\""},
         {R"({"clips": [{"name": "c", "cycle": 1, "keys": [{"hips": [0, 1]}]}]})",
-         "t: clips[0].keys[0].hips: expected [x, y, z], got a list"},
+         "t: /clips/0/keys/0/hips: expected [x, y, z], got an array of 2"},
         {R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "fly"}]}]})",
-         "t: layers[0].states[0].clip: no clip \"fly\""},
+         "t: /layers/0/states/0/clip: no clip \"fly\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "S"}]}]})",
-         "t: layers[0].states[0]: expected either \"clip\" or \"blend\" with \"clips\""},
+         "t: /layers/0/states/0: expected either \"clip\" or \"blend\" with \"clips\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "S", "blend": "B", "clips": []}]}]})",
-         "t: layers[0].states[0].blend: \"B\" is a bool; a blend or lean needs a float"},
+         "t: /layers/0/states/0/blend: \"B\" is a bool; a blend or lean needs a float"},
         {R"({"layers": [{"name": "L", "states": [{"name": "S", "blend": "F",
             "clips": [{"clip": "c", "at": 1}, {"clip": "c", "at": 1}]}]}]})",
-         "t: layers[0].states[0].clips[1].at: blend points must rise"},
+         "t: /layers/0/states/0/clips/1/at: blend points must rise"},
         {R"({"layers": [{"name": "L", "entry": "X", "states": [{"name": "S", "clip": "c"}]}]})",
-         "t: layers[0].entry: no state \"X\" in this layer"},
+         "t: /layers/0/entry: no state \"X\" in this layer"},
         {R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "c"}, {"name": "T", "clip": "c"}],
             "transitions": [{"from": "S", "to": "T", "when": [{"parameter": "B", "greater": 1}]}]}]})",
-         "t: layers[0].transitions[0].when[0]: \"B\" is a bool: test it with \"is\""},
+         "t: /layers/0/transitions/0/when/0: \"B\" is a bool: test it with \"is\""},
         {R"({"layers": [{"name": "L", "mask": ["tail"], "states": [{"name": "S", "clip": "c"}]}]})",
-         "t: layers[0].mask[0]: no bone \"tail\""},
+         "t: /layers/0/mask/0: no bone \"tail\""},
         {R"({"layers": [{"name": "L", "sync": "M"}]})",
-         "t: layers[0].sync: no earlier layer \"M\""},
+         "t: /layers/0/sync: no earlier layer \"M\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "c"}]},
                         {"name": "M", "sync": "L", "states": []}]})",
-         "t: layers[1].states: a synced layer plays the states of \"L\""},
+         "t: /layers/1/states: a synced layer plays the states of \"L\""},
         {R"({"layers": [{"name": "L", "wieght": 1, "states": []}]})",
-         "t: layers[0]: unknown key \"wieght\""},
+         "t: /layers/0/wieght: unknown key \"wieght\" (known keys: name, weight, entry, "
+         "mask, sync, states, transitions)"},
     };
     for (const Case& c : cases) {
         nlohmann::json json = nlohmann::json::parse(base);
         json.merge_patch(nlohmann::json::parse(c.json));
         auto loaded = AnimatorController::parse(json, "t");
-        EXPECT_EQ(loaded.controller, nullptr);
-        EXPECT_EQ(loaded.error, c.error);
+        ASSERT_FALSE(loaded) << c.json;
+        EXPECT_EQ(loaded.error().text(), c.error);
     }
 }
 
@@ -342,10 +344,10 @@ TEST(AnimatorController, FloatConditionsAndSpeedsDriveAStateMachine) {
             "transitions": [{"from": "Still", "to": "Going", "when": [{"parameter": "Forward", "greater": 0.5}]},
                             {"from": "Going", "to": "Still", "when": [{"parameter": "Forward", "less": 0.2}]}]}]})"),
                                             "t");
-    ASSERT_NE(loaded.controller, nullptr) << loaded.error;
+    ASSERT_TRUE(loaded) << loaded.error().text();
     TestWorld world;
     auto& a = world.create("runner").add<Animator>();
-    a.setController(loaded.controller);
+    a.setController(*loaded);
     struct Step {
         float forward;
         const char* state;

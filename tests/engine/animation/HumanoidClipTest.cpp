@@ -79,8 +79,8 @@ TEST(AnimatorController, ABlendLineMixesNeighboursAndBlendsRatesAndSpeeds) {
         "layers": [{"name": "L", "states": [{"name": "S", "blend": "F", "clips": [
             {"clip": "stand", "at": 0}, {"clip": "walk", "at": 0.5}, {"clip": "run", "at": 1}]}]}]})"),
                                             "t");
-    ASSERT_NE(loaded.controller, nullptr) << loaded.error;
-    const AnimatorController& c = *loaded.controller;
+    ASSERT_TRUE(loaded) << loaded.error().text();
+    const AnimatorController& c = **loaded;
     const ControllerState& state = c.layers()[0].states[0];
     struct Case {
         float f;

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/JsonFile.h"
 #include "engine/assets/SceneBuilder.h"
+#include "engine/json/JsonFile.h"
+#include "engine/schema/Schema.h"
 #include "support/SceneText.h"
 #include "support/TempAssets.h"
 #include "support/TestWorld.h"
@@ -324,9 +325,9 @@ TEST_F(SceneLoader, NestingPastTheLimitIsALocatedErrorAtAnyDepth) {
 
 TEST(JsonFile, ADirectoryIsNotAFileToRead) {
     TempAssets assets;
-    AssetError error;
-    EXPECT_FALSE(readJsonFile(assets.dir(), "levels", error));
-    EXPECT_EQ(error.text(), "levels: is a directory, not a file");
+    auto read = readJsonFile(assets.dir(), "levels");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().text(), "levels: is a directory, not a file");
 }
 
 TEST_F(SceneLoader, AFailedLoadIsLoggedAndTheRuntimeRunsOn) {
@@ -336,7 +337,7 @@ TEST_F(SceneLoader, AFailedLoadIsLoggedAndTheRuntimeRunsOn) {
     assets.write(
         "levels/bad.json",
         R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "delay": "fast"}]}]})");
-    ASSERT_FALSE(library.readBuildList());
+    ASSERT_TRUE(library.readBuildList());
     world.runtime.setSceneSource(&library);
     world.runtime.loadScene(0);
     world.frames(1);

@@ -8,9 +8,8 @@ namespace crown::test {
 namespace {
 
 ScriptedInput timeline(const char* text) {
-    std::string error;
-    auto input = ScriptedInput::fromJson(Json::parse(text), error);
-    EXPECT_TRUE(input) << error;
+    auto input = ScriptedInput::fromJson(Json::parse(text));
+    EXPECT_TRUE(input) << input.error().text();
     return input ? std::move(*input) : ScriptedInput{};
 }
 
@@ -125,7 +124,7 @@ TEST(ScriptedInput, ABadTimelineSaysWhereAndWhy) {
         {R"({"events": [{"t": 1, "touch": 0, "action": "down"}]})",
          "/events/0: a touch down or move needs a \"position\""},
         {R"({"events": [{"t": 1, "touch": 0, "action": "press", "position": [1, 1]}]})",
-         "/events/0/action: expected \"down\", \"move\", \"up\" or \"cancel\""},
+         "/events/0/action: expected \"down\", \"move\", \"up\" or \"cancel\", got \"press\""},
         {R"({"events": [{"t": 1, "touch": 0, "action": "up"}]})",
          "/events/0/action: finger 0 is not down"},
         {R"({"events": [{"t": 2, "touch": 3, "action": "down", "position": [1, 1]},
@@ -138,18 +137,18 @@ TEST(ScriptedInput, ABadTimelineSaysWhereAndWhy) {
         {R"({"events": [{"t": 1, "axis": "Sideways", "value": 1}]})",
          "/events/0/axis: unknown axis \"Sideways\" (Horizontal or Vertical)"},
         {R"({"events": [{"t": 1, "key": "C", "action": "down", "value": 1}]})",
-         "/events/0/value: unknown key \"value\" in this event"},
+         "/events/0/value: unknown key \"value\" (known keys: t, key, action)"},
         {R"({"events": [{"t": 1, "touch": 0, "action": "down", "position": [1, 1], "button": "Jump"}]})",
-         "/events/0/button: unknown key \"button\" in this event"},
+         "/events/0/button: unknown key \"button\" (known keys: t, touch, action, position)"},
         {R"({"events": [{"t": 1e39, "click": "A"}]})",
          "/events/0/t: expected a number within +-3.4e38, got 1e+39"},
         {R"({"events": [{"t": 1, "wiggle": 1}]})",
          "/events/0: an event needs one of \"touch\", \"button\", \"key\", \"axis\", \"click\""},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ScriptedInput::fromJson(Json::parse(c.timeline), error)) << c.timeline;
-        EXPECT_EQ(error, c.error) << c.timeline;
+        auto input = ScriptedInput::fromJson(Json::parse(c.timeline));
+        ASSERT_FALSE(input) << c.timeline;
+        EXPECT_EQ(input.error().text(), c.error) << c.timeline;
     }
 }
 

@@ -19,7 +19,7 @@ struct NoScene : ResolveContext {
 
 TEST(LayerMaskTest, SceneFieldTakesLayerNumbersAndTheAssetsLayerNames) {
     NoScene ctx;
-    ASSERT_EQ(ctx.table.read(Json::parse(R"({"layers": {"0": "Default", "8": "Ground"}})")), "");
+    ASSERT_TRUE(ctx.table.read(Json::parse(R"({"layers": {"0": "Default", "8": "Ground"}})")));
     struct Case {
         const char* json;
         std::uint32_t bits;
@@ -42,27 +42,42 @@ TEST(LayerMaskTest, SceneFieldTakesLayerNumbersAndTheAssetsLayerNames) {
 
 TEST(PhysicsLayersTest, ReadsNamesAndIgnoredPairsAndRefusesMalformedFiles) {
     PhysicsLayers layers;
-    EXPECT_EQ(layers.read(Json::parse(R"({"layers": {"0": "Default", "3": "Ball", "8": "Ground"},
-                                          "ignoredPairs": [["Ball", 8]]})")),
-              "");
+    EXPECT_TRUE(layers.read(Json::parse(R"({"layers": {"0": "Default", "3": "Ball", "8": "Ground"},
+                                            "ignoredPairs": [["Ball", 8]]})")));
     EXPECT_EQ(layers.layer("Ball"), 3);
     EXPECT_EQ(layers.name(8), "Ground");
     EXPECT_EQ(layers.layer(""), -1);
     EXPECT_FALSE(layers.collide(3, 8));
     EXPECT_FALSE(layers.collide(8, 3));
     EXPECT_TRUE(layers.collide(3, 3));
-    for (const char* bad :
-         {R"({"layers": {"32": "Far"}})", R"({"layers": {"x": "Ex"}})",
-          R"({"ignoredPairs": [["Ball"]]})", R"({"ignoredPairs": [["Nope", 0]]})", R"([1, 2])"}) {
-        EXPECT_NE(layers.read(Json::parse(bad)), "") << bad;
-        EXPECT_EQ(layers.layer("Ball"), 3) << bad;  // unchanged
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"layers": {"32": "Far"}})",
+         "physics.json: /layers/32: layer \"32\" is not a number from 0 to 31"},
+        {R"({"layers": {"x": "Ex"}})",
+         "physics.json: /layers/x: layer \"x\" is not a number from 0 to 31"},
+        {R"({"layers": {"3": 3}})", "physics.json: /layers/3: expected a string, got 3"},
+        {R"({"ignoredPairs": [["Ball"]]})",
+         "physics.json: /ignoredPairs/0: expected a pair of layers, got an array of 1"},
+        {R"({"ignoredPairs": [[0, "Nope"]]})",
+         "physics.json: /ignoredPairs/0/1: expected a layer number or name, got \"Nope\""},
+        {R"({"layer": {}})",
+         "physics.json: /layer: unknown key \"layer\" (known keys: layers, ignoredPairs)"},
+        {R"([1, 2])", "physics.json: expected an object, got an array of 2"},
+    };
+    for (auto [json, error] : bad) {
+        auto read = layers.read(Json::parse(json));
+        ASSERT_FALSE(read) << json;
+        EXPECT_EQ(read.error().text(), error);
+        EXPECT_EQ(layers.layer("Ball"), 3) << json;  // unchanged
     }
     // The game's own file reads cleanly.
     const PhysicsLayers game =
         PhysicsLayers::fromFile(std::string(CROWN_ASSET_DIR) + "/physics.json");
     EXPECT_EQ(game.layer("Ground"), 8);
-    EXPECT_EQ(game.loadError(), "");
-    EXPECT_NE(PhysicsLayers::fromFile("/nonexistent/physics.json").loadError(), "");
+    EXPECT_FALSE(game.loadError()) << game.loadError()->text();
+    const auto missing = PhysicsLayers::fromFile("/nonexistent/physics.json").loadError();
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->text(), "/nonexistent/physics.json: cannot read the file");
 }
 
 TEST(PhysicsLayersTest, LayersThatDoNotCollidePassThroughEachOther) {

@@ -46,7 +46,7 @@ TEST(ScreensScene, TheStartRoutesToTheStoredLevelWhoseContinueButtonShowsAnAdAnd
     for (const char* level : {"levels/a.json", "levels/b.json", "levels/c.json"})
         assets.write(level, kLevel);
     AssetLibrary library(assets.dir());
-    ASSERT_FALSE(library.readBuildList());
+    ASSERT_TRUE(library.readBuildList());
 
     TestWorld world;
     world.runtime.setSceneSource(&library);

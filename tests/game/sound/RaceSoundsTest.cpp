@@ -90,12 +90,10 @@ TEST_F(RaceSoundsTest, AScriptedRaceAsksForEachSoundAtItsMoment) {
         if (line.text == " jump obstacle entered")
             watch.padEntries.push_back(runtime.time().time());
     });
-    std::string problem;
     auto script = ScriptedInput::fromJson(nlohmann::json::parse(R"({"events":[
         {"t": 6.0, "button": "Jump", "action": "down"},
-        {"t": 6.1, "button": "Jump", "action": "up"}]})"),
-                                          problem);
-    ASSERT_TRUE(script) << problem;
+        {"t": 6.1, "button": "Jump", "action": "up"}]})"));
+    ASSERT_TRUE(script) << script.error().text();
     game::Autopilot pilot(runtime, game::Autopilot::Skill::Strong, &*script);
     session.input().setBackend(&pilot);
     AppLoop loop(runtime);

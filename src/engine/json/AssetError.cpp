@@ -1,4 +1,4 @@
-#include "engine/schema/AssetError.h"
+#include "engine/json/AssetError.h"
 
 namespace crown::engine {
 
@@ -9,8 +9,11 @@ std::string AssetError::text() const {
 }
 
 std::string childPointer(std::string_view pointer, std::string_view key) {
-    std::string out(pointer);
+    std::string out;
+    out.reserve(pointer.size() + 1 + key.size());
+    out.append(pointer);
     out += '/';
+    if (key.find_first_of("~/") == std::string_view::npos) return out.append(key);
     for (char c : key) {
         if (c == '~') {
             out += "~0";
@@ -24,7 +27,10 @@ std::string childPointer(std::string_view pointer, std::string_view key) {
 }
 
 std::string childPointer(std::string_view pointer, size_t index) {
-    return std::string(pointer) + '/' + std::to_string(index);
+    const std::string digits = std::to_string(index);
+    std::string out;
+    out.reserve(pointer.size() + 1 + digits.size());
+    return out.append(pointer).append(1, '/').append(digits);
 }
 
 namespace {
