@@ -3,6 +3,9 @@
 // animation parameters) on the real physics and animation systems.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/StandardSystems.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Runtime.h"
@@ -67,15 +70,27 @@ struct RunnerField {
 // One 60 Hz frame of a field of runners (0 or 1 physics steps, one animation update).
 void BM_RunnersFrame(benchmark::State& state) {
     RunnerField field(static_cast<int>(state.range(0)));
-    std::vector<ThirdPersonUserControl*> drivers;
+    struct Lane {
+        ThirdPersonUserControl* driver;
+        float x;
+    };
+    std::vector<Lane> lanes;
     for (SceneObject* o : field.runtime.objects())
-        if (auto* driver = o->get<ThirdPersonUserControl>()) drivers.push_back(driver);
+        if (auto* driver = o->get<ThirdPersonUserControl>())
+            lanes.push_back({driver, o->transform().position().x});
     int frames = 0;
     for (auto _ : state) {
         field.runtime.frame(1.0f / 60.0f);
         // Turn back every 5 s so that they run to and fro on the ground box.
+        // Each turn is an arc to the same side and leaves a runner half a
+        // metre further over, so it is put back in its lane as it turns:
+        // otherwise a long measurement runs it off the box.
         if (++frames % 300 == 0)
-            for (auto* driver : drivers) driver->inputed = -driver->inputed;
+            for (Lane& lane : lanes) {
+                Transform& t = lane.driver->object().transform();
+                t.setPosition(Vec3(lane.x, t.position().y, t.position().z));
+                lane.driver->inputed = -lane.driver->inputed;
+            }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     // A check that the runners were running on the ground, not falling or idle.
