@@ -73,11 +73,17 @@ void insertInOrder(std::vector<T*>& list, T* item) {
     list.insert(at, item);
 }
 
-// The next pose of a glide: an equal share of the way that is left.
-btTransform glideStep(const btTransform& now, Glide& glide) {
+// Moves a kinematic object an equal share of the way that is left of its
+// glide, the last share ending on the target itself, at the pace the move was
+// made.
+void glideStep(btRigidBody& object, Glide& glide, DynamicsWorld& world) {
     const btScalar share = 1.0f / static_cast<btScalar>(glide.steps--);
-    return btTransform(now.getRotation().slerp(glide.target.getRotation(), share),
-                       now.getOrigin().lerp(glide.target.getOrigin(), share));
+    const btTransform& now = object.getWorldTransform();
+    object.setWorldTransform(
+        glide.steps == 0 ? glide.target
+                         : btTransform(now.getRotation().slerp(glide.target.getRotation(), share),
+                                       now.getOrigin().lerp(glide.target.getOrigin(), share)));
+    world.setMoveDuration(object, glide.shareTime);
 }
 
 int depthOf(const SceneObject& object) {
@@ -495,16 +501,23 @@ void PhysicsWorld::Impl::refreshStatics() {
 }
 
 void PhysicsWorld::Impl::beginSteps(int steps) {
-    // A pose set in a frame's update or animation is where the object is at
-    // the frame's end; a long frame runs many steps, and the object moves
-    // through them in equal parts, so that it pushes what it meets on the way.
-    // Moves made during the steps (in fixedUpdate) still act at once.
-    if (steps <= 1) return;
+    // A pose set in a frame's update or animation is played in the next
+    // frame's steps: the object moves through them in equal parts, so that it
+    // pushes what it meets on the way. Its speed is that of the move as it was
+    // made, over the frames since the last steps, when that is slower: a long
+    // frame followed by a short one must not make it strike at many times its
+    // speed. Moves made during the steps (in fixedUpdate) still act at once.
+    if (steps <= 0) return;
+    const Time& time = runtime.time();
+    const double movedUntil = time.time() - time.deltaTime();
+    const auto shareTime =
+        static_cast<btScalar>(std::max(movedUntil - movesPlayedUntil, 0.0) / steps);
+    movesPlayedUntil = movedUntil;
     for (auto& slot : bodies) {
         RigidBody::Slot& b = *slot;
         const Transform& t = b.body->object().transform();
         if (!b.inWorld || !b.body->isKinematic() || t.changeStamp() == b.stamp) continue;
-        b.glide = {worldPose(t) * b.offset, steps};
+        b.glide = {worldPose(t) * b.offset, steps, shareTime};
         b.stamp = t.changeStamp();
     }
     refreshStatics();
@@ -520,7 +533,7 @@ void PhysicsWorld::Impl::beginSteps(int steps) {
         }
         s.object->setWorldTransform(before);
         s.object->setInterpolationWorldTransform(before);
-        s.glide = {colliderPose(s), steps};
+        s.glide = {colliderPose(s), steps, shareTime};
         s.stamp = t.changeStamp();
     }
 }
@@ -558,8 +571,7 @@ void PhysicsWorld::Impl::beforeStep() {
             b.glide.steps = 0;
             placeBody(b, false);
         } else {
-            if (b.glide.steps > 0)
-                b.object->setWorldTransform(glideStep(b.object->getWorldTransform(), b.glide));
+            if (b.glide.steps > 0) glideStep(*b.object, b.glide, world);
             for (Collider::Slot* t : b.triggers)
                 if (t->object) t->object->setWorldTransform(ownPose(*t));
         }
@@ -571,8 +583,7 @@ void PhysicsWorld::Impl::beforeStep() {
         if (s.sceneObject->layer() != s.layer) refreshOwnObject(s);
         const bool settled = std::exchange(s.stepped, true);
         if (t.changeStamp() == s.stamp) {
-            if (s.glide.steps > 0)
-                s.object->setWorldTransform(glideStep(s.object->getWorldTransform(), s.glide));
+            if (s.glide.steps > 0) glideStep(*s.object, s.glide, world);
             continue;
         }
         s.stamp = t.changeStamp();

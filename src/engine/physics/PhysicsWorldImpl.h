@@ -38,10 +38,12 @@ struct OrderKey {
     auto operator<=>(const OrderKey&) const = default;
 };
 
-// A pose a kinematic object moves to over the next `steps` physics steps.
+// A pose a kinematic object moves to over the next `steps` physics steps,
+// and the game time each step's share of the move took.
 struct Glide {
     btTransform target = btTransform::getIdentity();
     int steps = 0;
+    btScalar shareTime = 0.0f;
 };
 
 struct Collider::Slot {
@@ -160,7 +162,8 @@ struct PhysicsWorld::Impl {
     void breakJointsOf(const RigidBody::Slot& body);
 
     // Kinematic bodies and static colliders moved outside the steps glide to
-    // their new pose over the frame's `steps` steps.
+    // their new pose over the frame's `steps` steps, at no more than the pace
+    // of the frames in which they moved.
     void beginSteps(int steps);
     void beforeStep();
     void afterStep();
@@ -197,6 +200,8 @@ struct PhysicsWorld::Impl {
     bool sortWrites = false;
     bool staticsChanged = true;
     bool stepping = false;  // inside beforeStep
+    // Game time up to which moves made outside the steps have been played.
+    double movesPlayedUntil = 0.0;
 };
 
 }  // namespace crown::engine
