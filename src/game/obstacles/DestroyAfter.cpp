@@ -12,10 +12,8 @@ using namespace crown::engine;
 void DestroyAfter::start() {
     // Also refuses NaN; the object is then kept rather than removed at once.
     if (!(lifetime > 0.0f)) {
-        Platform(*this).warning("DestroyAfter on \"" + object().name() +
-                                    "\" needs a lifetime above 0 seconds (has " +
-                                    std::to_string(lifetime) + "); the object is kept",
-                                &object());
+        warn(" needs a lifetime above 0 seconds (has " + std::to_string(lifetime) +
+             "); the object is kept");
         return;
     }
     startRoutine(removeLater(lifetime));

@@ -12,10 +12,8 @@ namespace crown::game {
 using namespace crown::engine;
 
 void obstacleShooter::start() {
-    Platform platform(*this);
-    const std::string who = "obstacleShooter on \"" + object().name() + "\"";
     if (!ball) {
-        platform.warning(who + " has no ball to throw; it throws nothing", &object());
+        warn(" has no ball to throw; it throws nothing");
         return;
     }
     // Also refuses NaN. A delay the runtime would refuse as a rate is refused
@@ -25,7 +23,7 @@ void obstacleShooter::start() {
         std::snprintf(text, sizeof text,
                       " needs a delay above %.5f seconds (has %g); it throws nothing",
                       static_cast<double>(kMinRepeatRate), static_cast<double>(delay));
-        platform.warning(who + text, &object());
+        warn(text);
         return;
     }
     invokeRepeating("throwObject", delay, delay);
