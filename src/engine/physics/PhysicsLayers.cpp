@@ -24,7 +24,6 @@ int layerIn(const nlohmann::json& j, const std::array<std::string, 32>& names) {
 }  // namespace
 
 PhysicsLayers::PhysicsLayers() {
-    matrix_.fill(0xffffffffu);
     names_[0] = "Default";
 }
 
@@ -48,8 +47,7 @@ PhysicsLayers PhysicsLayers::fromFile(const std::filesystem::path& file) {
 std::string PhysicsLayers::read(const nlohmann::json& json) {
     if (!json.is_object()) return "expected an object";
     std::array<std::string, 32> names;
-    std::array<std::uint32_t, 32> matrix;
-    matrix.fill(0xffffffffu);
+    LayerMatrix matrix;
     if (auto it = json.find("layers"); it != json.end()) {
         if (!it->is_object()) return "\"layers\" must map layer numbers to names";
         for (auto& [key, value] : it->items()) {
@@ -75,8 +73,7 @@ std::string PhysicsLayers::read(const nlohmann::json& json) {
                 return "each ignored pair must be a list of two layers";
             int a = layerIn(pair[0], names), b = layerIn(pair[1], names);
             if (a < 0 || b < 0) return "unknown layer in ignored pair " + pair.dump();
-            matrix[static_cast<size_t>(a)] &= ~(1u << b);
-            matrix[static_cast<size_t>(b)] &= ~(1u << a);
+            matrix.set(a, b, false);
         }
     }
     names_ = std::move(names);
@@ -94,22 +91,6 @@ int PhysicsLayers::layer(std::string_view name) const {
 const std::string& PhysicsLayers::name(int layer) const {
     static const std::string none;
     return layer >= 0 && layer < 32 ? names_[static_cast<size_t>(layer)] : none;
-}
-
-bool PhysicsLayers::collide(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (matrix_[static_cast<size_t>(a)] >> b) & 1u;
-}
-
-void PhysicsLayers::setCollide(int a, int b, bool collide) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return;
-    if (collide) {
-        matrix_[static_cast<size_t>(a)] |= 1u << b;
-        matrix_[static_cast<size_t>(b)] |= 1u << a;
-    } else {
-        matrix_[static_cast<size_t>(a)] &= ~(1u << b);
-        matrix_[static_cast<size_t>(b)] &= ~(1u << a);
-    }
 }
 
 LayerMask PhysicsLayers::mask(std::initializer_list<std::string_view> names) const {
