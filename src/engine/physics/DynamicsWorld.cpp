@@ -92,6 +92,8 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
 
 void DynamicsWorld::step(btScalar dt) {
     stepSimulation(dt, 0);
+    // Moves are for this step only, also if Bullet skipped it (a step of no time).
+    slowMoves_.clear();
     settleRestingBodies();
 }
 
