@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <cassert>
 #include <string>
 
 #include "engine/StandardSystems.h"
@@ -84,7 +85,9 @@ void GameSession::setMuted(bool muted) {
 }
 
 Input& GameSession::input() {
-    return *runtime_->system<Input>();
+    Input* input = runtime_->system<Input>();
+    assert(input && "the standard systems include the input system");
+    return *input;
 }
 
 }  // namespace crown::app

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/Log.h"
 
 namespace crown::engine {
 
@@ -36,6 +37,15 @@ void Component::invokeRepeating(std::string_view operation, float delay, float r
 
 std::string_view Component::typeName() const {
     return type_ ? std::string_view(type_->name) : "Component";
+}
+
+void Component::warn(std::string_view text) const {
+    std::string line(typeName());
+    line += " on \"";
+    line += object().name();
+    line += '"';
+    line += text;
+    runtime().log().warning(line, object().path());
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {

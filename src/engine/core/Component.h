@@ -51,6 +51,11 @@ public:
     const ComponentType* type() const { return type_; }
     std::string_view typeName() const;
 
+    // Logs a warning about this component with its object's path: the text
+    // continues `<Type> on "<object name>"`, as in ": a mass of 0 is refused"
+    // or " has no Animation to play".
+    void warn(std::string_view text) const;
+
 protected:
     virtual void awake() {}
     virtual void start() {}

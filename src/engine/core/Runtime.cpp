@@ -413,22 +413,16 @@ void Runtime::runRoutines() {
 
 void Runtime::invokeRepeating(Component& owner, std::string_view operation, float delay,
                               float rate) {
-    const std::string where =
-        std::string(owner.typeName()) + " on \"" + owner.object().name() + "\"";
     const ComponentType* type = owner.type();
     if (!type || !type->operation(operation)) {
-        log().warning(
-            where + " has no operation \"" + std::string(operation) + "\" to invoke repeatedly",
-            owner.object().path());
+        owner.warn(" has no operation \"" + std::string(operation) + "\" to invoke repeatedly");
         return;
     }
     if (!std::isfinite(rate) || rate <= Component::kMinRepeatRate || !std::isfinite(delay)) {
-        log().warning(where + ": repeated invocation of \"" + std::string(operation) +
-                          "\" needs a finite delay and a rate above " +
-                          shortNumber(Component::kMinRepeatRate) + " s (got delay " +
-                          shortNumber(delay) + ", rate " + shortNumber(rate) +
-                          "); nothing is scheduled",
-                      owner.object().path());
+        owner.warn(": repeated invocation of \"" + std::string(operation) +
+                   "\" needs a finite delay and a rate above " +
+                   shortNumber(Component::kMinRepeatRate) + " s (got delay " + shortNumber(delay) +
+                   ", rate " + shortNumber(rate) + "); nothing is scheduled");
         return;
     }
     invocations_.push_back({&owner, owner.object().weak_from_this(), std::string(operation),

@@ -2,24 +2,21 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/schema/Registry.h"
-#include "engine/services/Log.h"
 
 namespace crown::engine {
 
 Collider::~Collider() {
-    if (slot_ && world_) world_->impl().removeCollider(*slot_);
+    PhysicsWorld::Impl::leave(*this);
 }
 
 void Collider::awake() {
-    world_ = runtime().system<PhysicsWorld>();
-    if (world_) world_->impl().addCollider(*this);
+    PhysicsWorld::Impl::join(*this);
 }
 
 void Collider::onDestroy() {
-    if (slot_ && world_) world_->impl().removeCollider(*slot_);
+    PhysicsWorld::Impl::leave(*this);
 }
 
 void Collider::setTrigger(bool trigger) {
@@ -32,9 +29,7 @@ void Collider::setTrigger(bool trigger) {
 
 void Collider::setCenter(Vec3 center) {
     if (!isFinite(center)) {
-        runtime().log().warning(std::string(typeName()) + " on \"" + object().name() +
-                                    "\": a centre that is not finite is refused",
-                                object().path());
+        warn(": a centre that is not finite is refused");
         return;
     }
     // The crouching motor sets its standing size every step: only a real
@@ -46,9 +41,7 @@ void Collider::setCenter(Vec3 center) {
 
 void Collider::setFriction(float friction) {
     if (!std::isfinite(friction) || friction < 0.0f) {
-        runtime().log().warning(std::string(typeName()) + " on \"" + object().name() +
-                                    "\": a friction below 0 or not finite is refused",
-                                object().path());
+        warn(": a friction below 0 or not finite is refused");
         return;
     }
     friction_ = friction;
@@ -67,10 +60,8 @@ void Collider::shapeChanged() {
 
 bool Collider::acceptSize(float v, const char* what) const {
     if (std::isfinite(v) && v > 0.0f) return true;
-    runtime().log().warning(std::string(typeName()) + " on \"" + object().name() + "\": " + what +
-                                " " + std::to_string(v) +
-                                " is refused: it must be above 0; the collider keeps its size",
-                            object().path());
+    warn(": " + std::string(what) + " " + std::to_string(v) +
+         " is refused: it must be above 0; the collider keeps its size");
     return false;
 }
 
@@ -115,9 +106,7 @@ std::string MeshCollider::check(const std::vector<Vec3>& vertices,
 
 void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
     if (auto error = check(vertices, triangles); !error.empty()) {
-        runtime().log().warning("MeshCollider on \"" + object().name() + "\": " + error +
-                                    "; the mesh is refused and the collider keeps its last one",
-                                object().path());
+        warn(": " + error + "; the mesh is refused and the collider keeps its last one");
         return;
     }
     vertices_ = std::move(vertices);

@@ -92,7 +92,27 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
 
 void DynamicsWorld::step(btScalar dt) {
     stepSimulation(dt, 0);
+    // Moves are for this step only, also if Bullet skipped it (a step of no time).
+    slowMoves_.clear();
     settleRestingBodies();
+}
+
+void DynamicsWorld::setMoveDuration(btRigidBody& body, btScalar duration) {
+    slowMoves_.push_back({&body, duration});
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // Bullet derives a kinematic object's velocity from its move over the step.
+    btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+    for (const SlowMove& m : slowMoves_) {
+        if (!m.body->isKinematicObject() || !(m.duration > timeStep)) continue;
+        const btScalar pace = timeStep / m.duration;
+        m.body->setLinearVelocity(m.body->getLinearVelocity() * pace);
+        m.body->setAngularVelocity(m.body->getAngularVelocity() * pace);
+        m.body->setInterpolationLinearVelocity(m.body->getLinearVelocity());
+        m.body->setInterpolationAngularVelocity(m.body->getAngularVelocity());
+    }
+    slowMoves_.clear();
 }
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {

@@ -13,6 +13,10 @@
 //   outward speed, and a body resting on a support ends the step no faster
 //   away from it than the support itself moves: a runner standing on the
 //   ground never counts as rising.
+// - A kinematic object whose move into this step's pose took longer than the
+//   step (made in a long frame and played in a short one) shows the solver
+//   the speed of that move, not the move over one step: what it pushes gets
+//   no more speed than the object really has.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -26,8 +30,12 @@ public:
 
     // Steps once (no substeps) and settles resting bodies afterwards.
     void step(btScalar dt);
+    // The kinematic `body` took `duration` of game time to make the move it
+    // makes in the next step; unset, a move takes the step.
+    void setMoveDuration(btRigidBody& body, btScalar duration);
 
 protected:
+    void saveKinematicState(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void solveConstraints(btContactSolverInfo& info) override;
 
@@ -52,8 +60,14 @@ private:
     void smoothSeams(btPersistentManifold& manifold);
     void settleRestingBodies();
 
-    std::vector<Support> supports_;  // scratch of settleRestingBodies
-    std::vector<Touch> touches_;     // of the last step, sorted by body
+    struct SlowMove {
+        btRigidBody* body;
+        btScalar duration;
+    };
+
+    std::vector<SlowMove> slowMoves_;  // for the next step
+    std::vector<Support> supports_;    // scratch of settleRestingBodies
+    std::vector<Touch> touches_;       // of the last step, sorted by body
 };
 
 }  // namespace crown::engine

@@ -1,26 +1,24 @@
 #include "engine/physics/Joint.h"
 
+#include <cassert>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/schema/Registry.h"
-#include "engine/services/Log.h"
 
 namespace crown::engine {
 
 Joint::~Joint() {
-    if (slot_ && world_) world_->impl().removeJoint(*slot_);
+    PhysicsWorld::Impl::leave(*this);
 }
 
 void Joint::awake() {
-    world_ = runtime().system<PhysicsWorld>();
-    if (world_) world_->impl().addJoint(*this);
+    PhysicsWorld::Impl::join(*this);
 }
 
 void Joint::onDestroy() {
-    if (slot_ && world_) world_->impl().removeJoint(*slot_);
+    PhysicsWorld::Impl::leave(*this);
 }
 
 void Joint::settingsChanged() {
@@ -33,9 +31,7 @@ void Joint::setConnectedBody(RigidBody* body) {
 
 void Joint::setAnchor(Vec3 anchor) {
     if (!isFinite(anchor)) {
-        runtime().log().warning(
-            "Joint on \"" + object().name() + "\": an anchor that is not finite is refused",
-            object().path());
+        warn(": an anchor that is not finite is refused");
         return;
     }
     anchor_ = anchor;
@@ -44,9 +40,7 @@ void Joint::setAnchor(Vec3 anchor) {
 
 void Joint::setAngularLimits(Vec3 lowDegrees, Vec3 highDegrees) {
     if (!isFinite(lowDegrees) || !isFinite(highDegrees)) {
-        runtime().log().warning(
-            "Joint on \"" + object().name() + "\": angular limits that are not finite are refused",
-            object().path());
+        warn(": angular limits that are not finite are refused");
         return;
     }
     lowAngularLimit_ = lowDegrees;
@@ -56,10 +50,8 @@ void Joint::setAngularLimits(Vec3 lowDegrees, Vec3 highDegrees) {
 
 void Joint::setDrive(float spring, float damper) {
     if (!std::isfinite(spring) || !std::isfinite(damper) || spring < 0.0f || damper < 0.0f) {
-        runtime().log().warning("Joint on \"" + object().name() + "\": a drive of spring " +
-                                    std::to_string(spring) + " and damper " +
-                                    std::to_string(damper) + " is refused",
-                                object().path());
+        warn(": a drive of spring " + std::to_string(spring) + " and damper " +
+             std::to_string(damper) + " is refused");
         return;
     }
     spring_ = spring;
@@ -79,17 +71,19 @@ bool Joint::connected() const {
 
 // --- the world's side -----------------------------------------------------
 
-void PhysicsWorld::Impl::addJoint(Joint& joint) {
+void PhysicsWorld::Impl::add(Joint& joint) {
     auto slot = std::make_unique<Joint::Slot>();
     slot->joint = &joint;
     joint.slot_ = slot.get();
     joints.push_back(std::move(slot));
 }
 
-void PhysicsWorld::Impl::removeJoint(Joint::Slot& j) {
+void PhysicsWorld::Impl::remove(Joint::Slot& j) {
     breakJoint(j);
     j.joint->slot_ = nullptr;
-    std::erase_if(joints, [&](auto& s) { return s.get() == &j; });
+    [[maybe_unused]] const size_t removed =
+        std::erase_if(joints, [&](auto& s) { return s.get() == &j; });
+    assert(removed == 1 && "a slot belongs to the world that removes it");
 }
 
 void PhysicsWorld::Impl::breakJoint(Joint::Slot& j) {

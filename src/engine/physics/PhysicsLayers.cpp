@@ -33,7 +33,6 @@ int layerIn(const Json& j, const std::array<std::string, 32>& names) {
 }  // namespace
 
 PhysicsLayers::PhysicsLayers() {
-    matrix_.fill(0xffffffffu);
     names_[0] = "Default";
 }
 
@@ -50,6 +49,7 @@ Result<void> PhysicsLayers::read(const Json& json, const std::string& file) {
     const JsonNode root(json, file);
     r.object(root, {"layers", "ignoredPairs"});
     std::array<std::string, 32> names;
+    LayerMatrix matrix;
     if (root.has("layers")) {
         for (const auto& [key, name] : r.members(root["layers"])) {
             const int n = layerNumber(key);
@@ -59,8 +59,6 @@ Result<void> PhysicsLayers::read(const Json& json, const std::string& file) {
     } else {
         names[0] = "Default";
     }
-    std::array<std::uint32_t, 32> matrix;
-    matrix.fill(0xffffffffu);
     if (root.has("ignoredPairs"))
         for (const JsonNode& pair : r.list(root["ignoredPairs"])) {
             if (!pair.json().is_array() || pair.json().size() != 2) {
@@ -71,8 +69,7 @@ Result<void> PhysicsLayers::read(const Json& json, const std::string& file) {
             if (a < 0) r.fail(pair[0], expected("a layer number or name", pair[0].json()));
             if (b < 0) r.fail(pair[1], expected("a layer number or name", pair[1].json()));
             if (!r.ok()) break;
-            matrix[static_cast<size_t>(a)] &= ~(1u << b);
-            matrix[static_cast<size_t>(b)] &= ~(1u << a);
+            matrix.set(a, b, false);
         }
     if (!r.ok()) return r.result();
     names_ = std::move(names);
@@ -90,22 +87,6 @@ int PhysicsLayers::layer(std::string_view name) const {
 const std::string& PhysicsLayers::name(int layer) const {
     static const std::string none;
     return layer >= 0 && layer < 32 ? names_[static_cast<size_t>(layer)] : none;
-}
-
-bool PhysicsLayers::collide(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (matrix_[static_cast<size_t>(a)] >> b) & 1u;
-}
-
-void PhysicsLayers::setCollide(int a, int b, bool collide) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return;
-    if (collide) {
-        matrix_[static_cast<size_t>(a)] |= 1u << b;
-        matrix_[static_cast<size_t>(b)] |= 1u << a;
-    } else {
-        matrix_[static_cast<size_t>(a)] &= ~(1u << b);
-        matrix_[static_cast<size_t>(b)] &= ~(1u << a);
-    }
 }
 
 LayerMask PhysicsLayers::mask(std::initializer_list<std::string_view> names) const {

@@ -7,7 +7,6 @@
 //
 // Layers without a name have an empty one; every pair collides unless listed.
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "engine/json/Json.h"
 #include "engine/json/Result.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/LayerMatrix.h"
 
 namespace crown::engine {
 
@@ -38,15 +38,13 @@ public:
     const std::string& name(int layer) const;
     // A mask of the named layers; unknown names add nothing.
     LayerMask mask(std::initializer_list<std::string_view> names) const;
-    bool collide(int a, int b) const;
-    void setCollide(int a, int b, bool collide);
-    // Bit b of row a: layers a and b collide.
-    const std::array<std::uint32_t, 32>& matrix() const { return matrix_; }
+    bool collide(int a, int b) const { return matrix_.collide(a, b); }
+    const LayerMatrix& matrix() const { return matrix_; }
     const std::optional<AssetError>& loadError() const { return loadError_; }
 
 private:
     std::array<std::string, 32> names_;
-    std::array<std::uint32_t, 32> matrix_;
+    LayerMatrix matrix_;
     std::optional<AssetError> loadError_;
 };
 

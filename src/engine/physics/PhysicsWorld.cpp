@@ -59,24 +59,16 @@ void PhysicsWorld::setGravity(Vec3 gravity) {
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) {
+    if (!impl_->matrix.set(a, b, collide)) {
         runtime_.log().warning("layers " + std::to_string(a) + " and " + std::to_string(b) +
                                " are not both within 0 to 31; the collision matrix is unchanged");
         return;
-    }
-    auto bit = [](int layer) { return 1u << layer; };
-    auto& m = impl_->matrix;
-    if (collide) {
-        m[static_cast<size_t>(a)] |= bit(b), m[static_cast<size_t>(b)] |= bit(a);
-    } else {
-        m[static_cast<size_t>(a)] &= ~bit(b), m[static_cast<size_t>(b)] &= ~bit(a);
     }
     impl_->refilter = true;
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (impl_->matrix[static_cast<size_t>(a)] >> b) & 1u;
+    return impl_->matrix.collide(a, b);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
@@ -152,10 +144,10 @@ void PhysicsWorld::objectDestroyed(SceneObject& object) {
     // Colliders first, so that none of them moves to another body on the way out.
     for (auto& c : object.components())
         if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->slot_)
-            impl_->removeCollider(*collider->slot_);
+            impl_->remove(*collider->slot_);
     for (auto& c : object.components())
         if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->slot_)
-            impl_->removeBody(*body->slot_);
+            impl_->remove(*body->slot_);
 }
 
 }  // namespace crown::engine

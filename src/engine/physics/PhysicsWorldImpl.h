@@ -5,17 +5,23 @@
 // Bullet object. A body's solid colliders make up its shape: the one shape
 // itself, or a compound of several. Trigger colliders and triangle meshes are
 // always objects of their own; a trigger under a body follows that body.
+//
+// The code: registration in PhysicsWorldImpl.cpp, shapes and bodies in
+// PhysicsWorldShapes.cpp, stepping in PhysicsWorldSteps.cpp, joints in Joint.cpp.
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/LayerMatrix.h"
 #include "engine/physics/NearBoxCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -38,10 +44,12 @@ struct OrderKey {
     auto operator<=>(const OrderKey&) const = default;
 };
 
-// A pose a kinematic object moves to over the next `steps` physics steps.
+// A pose a kinematic object moves to over the next `steps` physics steps,
+// and the game time each step's share of the move took.
 struct Glide {
     btTransform target = btTransform::getIdentity();
     int steps = 0;
+    btScalar shareTime = 0.0f;
 };
 
 struct Collider::Slot {
@@ -94,7 +102,7 @@ struct Joint::Slot {
 
 struct PhysicsWorld::Impl {
     struct PairFilter : btOverlapFilterCallback {
-        const std::array<std::uint32_t, 32>* matrix = nullptr;
+        const LayerMatrix* matrix = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
     struct Overlap {
@@ -112,14 +120,30 @@ struct PhysicsWorld::Impl {
         Ref<Collider> a, b;
     };
 
-    Impl(Runtime& runtime, const std::array<std::uint32_t, 32>& layerMatrix);
+    Impl(Runtime& runtime, const LayerMatrix& layerMatrix);
     ~Impl();
 
-    // Registration, from the components' awake and from destruction.
-    void addBody(RigidBody& body);
-    void removeBody(RigidBody::Slot& slot);
-    void addCollider(Collider& collider);
-    void removeCollider(Collider::Slot& slot);
+    // Registration shared by bodies, colliders and joints: a component finds
+    // the world of its runtime and joins it on awake, and leaves it when
+    // destroyed, with its object or alone (its destructor).
+    template <class C>
+    static PhysicsWorld* findWorld(C& component) {
+        component.world_ = component.runtime().template system<PhysicsWorld>();
+        return component.world_;
+    }
+    template <class C>
+    static void join(C& component) {
+        assert(!component.slot_ && "a component joins its world once, on awake");
+        if (findWorld(component)) component.world_->impl().add(component);
+    }
+    template <class C>
+    static void leave(C& component) {
+        if (component.slot_ && component.world_) component.world_->impl().remove(*component.slot_);
+    }
+    void add(RigidBody& body);
+    void remove(RigidBody::Slot& slot);
+    void add(Collider& collider);
+    void remove(Collider::Slot& slot);
     // Gives a collider to the body it belongs to now, or makes it static.
     void attach(Collider::Slot& slot);
     void detach(Collider::Slot& slot);
@@ -148,8 +172,8 @@ struct PhysicsWorld::Impl {
     // body's.
     btTransform ownPose(const Collider::Slot& slot) const;
 
-    void addJoint(Joint& joint);
-    void removeJoint(Joint::Slot& slot);
+    void add(Joint& joint);
+    void remove(Joint::Slot& slot);
     // Makes, updates or takes apart each joint as its bodies come and go.
     void syncJoints();
     void applyJointSettings(Joint::Slot& slot);
@@ -158,7 +182,8 @@ struct PhysicsWorld::Impl {
     void breakJointsOf(const RigidBody::Slot& body);
 
     // Kinematic bodies and static colliders moved outside the steps glide to
-    // their new pose over the frame's `steps` steps.
+    // their new pose over the frame's `steps` steps, at no more than the pace
+    // of the frames in which they moved.
     void beginSteps(int steps);
     void beforeStep();
     void afterStep();
@@ -170,8 +195,6 @@ struct PhysicsWorld::Impl {
     Collider* colliderAt(const btCollisionObject* object, int part) const;
     Collider::Slot* colliderSlotAt(const btCollisionObject* object, int part) const;
 
-    void warn(const Component& about, const std::string& text) const;
-
     Runtime& runtime;
     btDefaultCollisionConfiguration configuration;
     NearBoxCollision nearBoxes;  // outlives the dispatcher's algorithms
@@ -180,7 +203,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
-    std::array<std::uint32_t, 32> matrix;  // bit j of row i: layers i and j collide
+    LayerMatrix matrix;
 
     std::vector<std::unique_ptr<RigidBody::Slot>> bodies;  // registration order
     std::vector<std::unique_ptr<Collider::Slot>> colliders;
@@ -195,6 +218,8 @@ struct PhysicsWorld::Impl {
     bool sortWrites = false;
     bool staticsChanged = true;
     bool stepping = false;  // inside beforeStep
+    // Game time up to which moves made outside the steps have been played.
+    double movesPlayedUntil = 0.0;
 };
 
 }  // namespace crown::engine

@@ -2,44 +2,39 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/schema/Registry.h"
-#include "engine/services/Log.h"
 
 namespace crown::engine {
 
 RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
-    if (slot_ && world_) world_->impl().removeBody(*slot_);
+    PhysicsWorld::Impl::leave(*this);
 }
 
 void RigidBody::awake() {
-    world_ = runtime().system<PhysicsWorld>();
     // Scenes reach mass and drag through their checked settings, code through
     // the setters that refuse bad values: both are good here.
-    if (world_) world_->impl().addBody(*this);
+    PhysicsWorld::Impl::join(*this);
 }
 
 void RigidBody::onDestroy() {
-    if (slot_ && world_) world_->impl().removeBody(*slot_);
+    PhysicsWorld::Impl::leave(*this);
 }
 
 bool RigidBody::accept(float v, const char* what, bool positive) const {
     if (std::isfinite(v) && (!positive || v > 0.0f) && (positive || v >= 0.0f)) return true;
-    runtime().log().warning("RigidBody on \"" + object().name() + "\": " + what + " " +
-                                std::to_string(v) + " is refused; the body keeps its last value",
-                            object().path());
+    warn(": " + std::string(what) + " " + std::to_string(v) +
+         " is refused; the body keeps its last value");
     return false;
 }
 
 bool RigidBody::accept(Vec3 v, const char* what) const {
     if (isFinite(v)) return true;
-    runtime().log().warning("RigidBody on \"" + object().name() + "\": a " + what +
-                                " that is not finite is refused; the body keeps its last state",
-                            object().path());
+    warn(": a " + std::string(what) +
+         " that is not finite is refused; the body keeps its last state");
     return false;
 }
 
@@ -167,9 +162,7 @@ CROWN_COMPONENT(RigidBody);
 
 bool RigidBody::ignoreCollisions(RigidBody& other, bool ignore) {
     if (!slot_ || !other.slot_) {
-        runtime().log().warning("RigidBody on \"" + object().name() +
-                                    "\": cannot change contacts with a body outside the world",
-                                object().path());
+        warn(": cannot change contacts with a body outside the world");
         return false;
     }
     btRigidBody* a = slot_->object.get();

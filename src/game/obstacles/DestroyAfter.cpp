@@ -13,10 +13,8 @@ void DestroyAfter::start() {
     // A scene's lifetime is checked where it is written; this refuses one set
     // by code (NaN too), keeping the object rather than removing it at once.
     if (!(lifetime > 0.0f)) {
-        Platform(*this).warning("DestroyAfter on \"" + object().name() +
-                                    "\" needs a lifetime above 0 seconds (has " +
-                                    std::to_string(lifetime) + "); the object is kept",
-                                &object());
+        warn(" needs a lifetime above 0 seconds (has " + std::to_string(lifetime) +
+             "); the object is kept");
         return;
     }
     startRoutine(removeLater(lifetime));

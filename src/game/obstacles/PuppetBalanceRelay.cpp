@@ -4,7 +4,6 @@
 #include "engine/puppet/BalanceBehaviour.h"
 #include "engine/puppet/PuppetController.h"
 #include "engine/schema/Registry.h"
-#include "game/common/Platform.h"
 
 namespace crown::game {
 
@@ -31,10 +30,7 @@ void PuppetBalanceRelay::setUpperLayerWeight(float weight) {
         return;
     }
     if (!warned_)
-        Platform(*this).warning("PuppetBalanceRelay on \"" + object().name() +
-                                    "\" reaches no target animation through its puppet; "
-                                    "balance changes are not relayed",
-                                &object());
+        warn(" reaches no target animation through its puppet; balance changes are not relayed");
     warned_ = true;
 }
 

@@ -25,11 +25,9 @@ void jumpScript::start() {
 
     // A body part without these still logs its pad entries; it only skips what it lacks.
     if (!rigidBody || !puppet)
-        Platform(*this).warning(
-            "jumpScript on \"" + object().name() + "\" has no " +
-                (rigidBody ? "PuppetController on it or above it" : "RigidBody") +
-                "; push pads cannot throw it",
-            &object());
+        warn(std::string(" has no ") +
+             (rigidBody ? "PuppetController on it or above it" : "RigidBody") +
+             "; push pads cannot throw it");
 }
 
 void jumpScript::onTriggerEnter(Collider& other) {

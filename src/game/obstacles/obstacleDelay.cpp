@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/schema/Registry.h"
-#include "game/common/Platform.h"
 
 namespace crown::game {
 
@@ -16,8 +15,7 @@ Routine obstacleDelay::playAfter(float seconds) {
     co_await waitSeconds(seconds);
     Animation* animation = get<Animation>();
     if (!animation) {
-        Platform(*this).warning(
-            "obstacleDelay on \"" + object().name() + "\" has no Animation to play", &object());
+        warn(" has no Animation to play");
         co_return;
     }
     // Without a default clip nothing plays, which is fine for an obstacle that stands still.

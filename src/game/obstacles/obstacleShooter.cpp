@@ -12,10 +12,8 @@ namespace crown::game {
 using namespace crown::engine;
 
 void obstacleShooter::start() {
-    Platform platform(*this);
-    const std::string who = "obstacleShooter on \"" + object().name() + "\"";
     if (!ball) {
-        platform.warning(who + " has no ball to throw; it throws nothing", &object());
+        warn(" has no ball to throw; it throws nothing");
         return;
     }
     // A scene's delay is checked where it is written; this refuses one set by
@@ -26,7 +24,7 @@ void obstacleShooter::start() {
         std::snprintf(text, sizeof text,
                       " needs a delay above %.5f seconds (has %g); it throws nothing",
                       static_cast<double>(kMinRepeatRate), static_cast<double>(delay));
-        platform.warning(who + text, &object());
+        warn(text);
         return;
     }
     invokeRepeating("throwObject", delay, delay);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/schema/Registry.h"
-#include "game/common/Platform.h"
 
 namespace crown::game {
 
@@ -33,10 +32,7 @@ std::string managerScript::sceneProblem() const {
 
 void managerScript::update() {
     if (auto problem = sceneProblem(); !problem.empty()) {
-        if (!warned_)
-            Platform(*this).warning("managerScript on \"" + object().name() + "\": " + problem +
-                                        "; the standings are not worked out",
-                                    &object());
+        if (!warned_) warn(": " + problem + "; the standings are not worked out");
         warned_ = true;
         return;
     }
