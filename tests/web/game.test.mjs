@@ -150,7 +150,10 @@ describe('the last level', () => {
   test('its rate-us button opens the store page in a new tab', () =>
     withBrowser(async (browser) => {
       const page = await openPage(browser);
-      await page.goto(`${server.url}?level=11&fresh=1&seed=1&autopilot=1`);
+      // At a fixed frame time the bot's race is the one `sim --dt 1/30` plays and wins. On
+      // the display's clock a loaded machine's long frames can let a sweeper knock it off
+      // the course, and this test is about the panel, not about the bot.
+      await page.goto(`${server.url}?level=11&fresh=1&seed=1&autopilot=1&fixed-dt=0.0333333`);
       const won = await waitForState(page, (s) => s.buttons.some((b) => b.label === 'Rate us'),
                                      { timeout: 150000, what: 'the rate-us panel' });
       const button = won.buttons.find((b) => b.label === 'Rate us');
