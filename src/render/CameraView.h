@@ -21,7 +21,7 @@ struct CameraPose {
 };
 
 // The scene's main camera; without one, a view from behind and above the
-// object tagged "Player", or of the origin.
+// object whose Visual is the focus, or of the origin.
 CameraPose cameraPoseOf(const engine::Runtime& runtime);
 
 engine::Mat4 viewMatrix(const CameraPose& pose);
