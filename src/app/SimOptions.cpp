@@ -1,6 +1,7 @@
 #include "app/SimOptions.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace crown::app {
@@ -39,25 +40,34 @@ std::string addClick(SimOptions& o, std::string_view text) {
     return {};
 }
 
+OptionParser::Apply keepSeconds(std::optional<double>& field) {
+    return [&field](std::string_view v) -> std::string {
+        auto s = realNumber(v);
+        if (!s || *s < 0.0) return "expected a number of seconds of 0 or more";
+        field = *s;
+        return {};
+    };
+}
+
+template <class Field>
+OptionParser::Apply keepFrames(Field& field, long long least) {
+    return [&field, least](std::string_view v) -> std::string {
+        auto n = wholeNumber<long long>(v);
+        if (!n || *n < least)
+            return "expected a number of frames of " + std::to_string(least) + " or more";
+        field = *n;
+        return {};
+    };
+}
+
 OptionParser table(SimOptions& o) {
     OptionParser parser;
     addGameOptions(parser, o);
     parser
         .value("--scene", "FILE", "play FILE as build index 1 (the rest of the build list stays)",
                keepText(o.scene))
-        .value("--seconds", "S", "run S seconds of game time (default 10)",
-               [&o](std::string_view v) -> std::string {
-                   auto s = realNumber(v);
-                   if (!s || *s < 0.0) return "expected a number of seconds of 0 or more";
-                   o.seconds = *s;
-                   return {};
-               })
-        .value("--frames", "N", "run N frames", [&o](std::string_view v) -> std::string {
-            auto n = wholeNumber<long long>(v);
-            if (!n || *n < 0) return "expected a number of frames of 0 or more";
-            o.frames = *n;
-            return {};
-        });
+        .value("--seconds", "S", "run S seconds of game time (default 10)", keepSeconds(o.seconds))
+        .value("--frames", "N", "run N frames", keepFrames(o.frames, 0));
     addFrameTime(parser, "--dt", "fixed frame time (default 1/60; at most 1/3)", o.dt);
     parser
         .value("--prefs", "FILE", "read and write preferences in FILE (default: the user's file)",
@@ -72,23 +82,13 @@ OptionParser table(SimOptions& o) {
                "record these values in the trace (repeatable)",
                [&o](std::string_view v) { return addSamples(o, v); })
         .value("--sample-every", "N", "sample every N frames (default 1)",
-               [&o](std::string_view v) -> std::string {
-                   auto n = wholeNumber<long long>(v);
-                   if (!n || *n < 1) return "expected a number of frames of 1 or more";
-                   o.sampleEvery = *n;
-                   return {};
-               })
+               keepFrames(o.sampleEvery, 1))
         .flag("--auto-continue", "press the shown end panel's button 0.5 s after it shows",
               o.autoContinue)
         .flag("--until-rest", "stop once the rate-us panel shows (or after an hour of game time)",
               o.untilRest)
         .value("--ads-latency", "S", "seconds an ad takes to load (default 0.5)",
-               [&o](std::string_view v) -> std::string {
-                   auto s = realNumber(v);
-                   if (!s || *s < 0.0) return "expected a number of seconds of 0 or more";
-                   o.adsLatency = *s;
-                   return {};
-               })
+               keepSeconds(o.adsLatency))
         .flag("--ads-offline", "every ad load fails with \"Network error\"", o.adsOffline)
         .value("--assets", "DIR", "read the game's assets from DIR", keepText(o.assets))
         .flag("--help", "show this help", o.help);
