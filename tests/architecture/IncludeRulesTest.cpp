@@ -51,22 +51,53 @@ const std::map<std::string, Folders>& allowedArrows() {
     return rules;
 }
 
-// Third-party headers by prefix, and the one folder allowed to include them.
+// Third-party headers by prefix, and the folders allowed to include them,
+// whether written in quotes or in angle brackets.
 struct Wrapped {
     const char* prefix;
-    const char* folder;
+    Folders rooms;
 };
-constexpr Wrapped kWrapped[] = {
-    {"btBullet", "engine/physics"},
-    {"LinearMath/", "engine/physics"},
-    {"BulletCollision/", "engine/physics"},
-    {"BulletDynamics/", "engine/physics"},
-    {"SDL", "render"},
-    {"GLES", "render"},
-    {"GL/", "render"},
-    {"EGL/", "render"},
-    {"imgui", "render"},
-};
+const std::vector<Wrapped>& wrappedLibraries() {
+    static const Folders physics = {"engine/physics"};
+    static const Folders screen = {"render", "web"};
+    static const std::vector<Wrapped> wrapped = {
+        {"btBullet", physics},
+        {"LinearMath/", physics},
+        {"BulletCollision/", physics},
+        {"BulletDynamics/", physics},
+        {"SDL", screen},
+        {"GLES", screen},
+        {"GL/", screen},
+        {"EGL/", screen},
+        {"imgui", screen},
+        {"emscripten", {"web"}},
+    };
+    return wrapped;
+}
+
+// The project's own top folders: an include that starts with one names a project header.
+constexpr std::string_view kProjectFolders[] = {"engine/", "game/", "render/", "app/", "web/"};
+
+bool isProjectHeader(const std::string& target) {
+    return std::ranges::any_of(kProjectFolders,
+                               [&](std::string_view top) { return target.starts_with(top); });
+}
+
+// A folder's own headers: the rest of the code reaches that folder through its public ones.
+bool isPrivateHeader(const std::string& target) {
+    return target.ends_with("Impl.h") || target.ends_with("Internal.h");
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string andList(const Folders& folders) {
+    std::string text;
+    for (const std::string& f : folders) text += (text.empty() ? "" : " and ") + f;
+    return text;
+}
 
 // The layer a path under src/ (or an include written relative to it) belongs to.
 std::string layerOf(const std::string& path) {
@@ -137,16 +168,22 @@ std::vector<std::string> violations(const std::vector<Include>& includes) {
         const std::string from = layerOf(inc.file);
         const std::string where =
             "src/" + inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target + ": ";
-        if (inc.system) {
-            for (const Wrapped& w : kWrapped)
-                if (inc.target.starts_with(w.prefix) && from != w.folder)
-                    found.push_back(where + "only " + w.folder + " may include it");
-            if (inc.target.starts_with("nlohmann/") && from == "engine/core")
-                found.push_back(where + "engine/core knows no JSON");
-            continue;
-        }
+        for (const Wrapped& w : wrappedLibraries())
+            if (inc.target.starts_with(w.prefix) && !w.rooms.contains(from))
+                found.push_back(where + "only " + andList(w.rooms) + " may include it");
+        if (inc.target.starts_with("nlohmann/") && from == "engine/core")
+            found.push_back(where + "engine/core knows no JSON");
+        const bool project = isProjectHeader(inc.target);
+        if (inc.system && project)
+            found.push_back(where + "a project header is included in quotes, not <...>");
+        if (inc.system && !project) continue;
+        // A bare name is a file beside the includer.
+        const std::string targetFolder = folderOf(inc.target);
+        if (isPrivateHeader(inc.target) && !targetFolder.empty() &&
+            targetFolder != folderOf(inc.file))
+            found.push_back(where + "it is private to " + targetFolder);
         const std::string to = layerOf(inc.target);
-        if (to.empty() || to == from) continue;  // a file beside it
+        if (to.empty() || to == from) continue;
         auto rule = allowedArrows().find(from);
         if (rule == allowedArrows().end()) {
             found.push_back(where + "its folder " + from + " has no place in the stack");
@@ -167,8 +204,9 @@ TEST(IncludeRules, EverySourceIncludesOnlyDownTheStack) {
 }
 
 // The checker itself, on includes written here: an upward arrow, a sibling,
-// a wrapped library outside its folder and JSON in core are caught; the
-// ordinary arrows are not.
+// a wrapped library outside its rooms (in quotes or brackets), JSON in core,
+// a project header in angle brackets and another folder's private header are
+// caught, each once; the ordinary arrows are not.
 TEST(IncludeRules, TheCheckerCatchesEachKindOfWrongArrow) {
     const std::vector<Include> wrong = {
         {"engine/core/Runtime.cpp", 1, "engine/assets/Registry.h", false},
@@ -182,8 +220,15 @@ TEST(IncludeRules, TheCheckerCatchesEachKindOfWrongArrow) {
         {"engine/core/Scene.h", 9, "nlohmann/json.hpp", true},
         {"engine/core/Runtime.cpp", 10, "engine/json/Result.h", false},
         {"engine/json/JsonReader.cpp", 11, "engine/services/Log.h", false},
+        {"game/race/Lap.cpp", 12, "btBulletDynamicsCommon.h", false},
+        {"app/PlayCommand.cpp", 13, "SDL.h", true},
+        {"render/Window.cpp", 14, "emscripten.h", true},
+        {"game/race/Lap.cpp", 15, "engine/physics/PhysicsWorldImpl.h", false},
+        {"engine/assets/SceneBuilder.cpp", 16, "engine/physics/ShapesInternal.h", false},
+        {"game/race/Lap.cpp", 17, "engine/core/Runtime.h", true},
     };
-    EXPECT_EQ(violations(wrong).size(), wrong.size());
+    for (const Include& inc : wrong)
+        EXPECT_EQ(violations({inc}).size(), 1u) << inc.file << " including " << inc.target;
 
     const std::vector<Include> right = {
         {"engine/core/Runtime.cpp", 1, "engine/services/Log.h", false},
@@ -195,6 +240,10 @@ TEST(IncludeRules, TheCheckerCatchesEachKindOfWrongArrow) {
         {"engine/physics/PhysicsWorldImpl.h", 7, "btBulletDynamicsCommon.h", true},
         {"render/Window.cpp", 8, "SDL.h", true},
         {"engine/json/JsonFile.h", 9, "nlohmann/json.hpp", true},
+        {"web/main.cpp", 10, "emscripten/html5.h", true},
+        {"web/main.cpp", 11, "SDL.h", true},
+        {"engine/physics/RigidBody.cpp", 12, "engine/physics/PhysicsWorldImpl.h", false},
+        {"engine/physics/Joint.cpp", 13, "PhysicsWorldImpl.h", false},
     };
     EXPECT_EQ(violations(right), std::vector<std::string>{});
 }

@@ -7,24 +7,14 @@
 
 namespace crown::engine {
 
-Collider::~Collider() {
-    PhysicsWorld::Impl::leave(*this);
-}
-
-void Collider::awake() {
-    PhysicsWorld::Impl::join(*this);
-}
-
-void Collider::onDestroy() {
-    PhysicsWorld::Impl::leave(*this);
-}
+template class WorldMember<Collider, ColliderSlot>;
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == trigger_) return;
     trigger_ = trigger;
     if (!slot_) return;
-    world_->impl().detach(*slot_);
-    world_->impl().attach(*slot_);
+    impl().detach(*slot_);
+    impl().attach(*slot_);
 }
 
 void Collider::setCenter(Vec3 center) {
@@ -45,7 +35,7 @@ void Collider::setFriction(float friction) {
         return;
     }
     friction_ = friction;
-    if (slot_) world_->impl().applyFriction(*slot_);
+    if (slot_) impl().applyFriction(*slot_);
 }
 
 RigidBody* Collider::attachedRigidBody() const {
@@ -55,7 +45,7 @@ RigidBody* Collider::attachedRigidBody() const {
 }
 
 void Collider::shapeChanged() {
-    if (slot_) world_->impl().rebuildShape(*slot_);
+    if (slot_) impl().rebuildShape(*slot_);
 }
 
 bool Collider::acceptSize(float v, const char* what) const {

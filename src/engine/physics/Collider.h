@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WorldMember.h"
 
 namespace crown::engine {
 
+class Collider;
 class RigidBody;
+struct ColliderSlot;
+extern template class WorldMember<Collider, ColliderSlot>;
 
-class Collider : public Component {
+class Collider : public WorldMember<Collider, ColliderSlot> {
 public:
-    ~Collider() override;
-
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool trigger);
     Vec3 center() const { return center_; }
@@ -28,12 +28,7 @@ public:
     // The body this collider moves with, or null for a static collider.
     RigidBody* attachedRigidBody() const;
 
-    struct Slot;
-    Slot* slot() const { return slot_; }
-
 protected:
-    void awake() override;
-    void onDestroy() override;
     // Rebuilds the shape; the new one takes part in the next step.
     void shapeChanged();
     // Warns and returns false unless v is finite and above 0.
@@ -48,8 +43,6 @@ private:
     friend struct PhysicsWorld::Impl;
     template <class T>
     friend void describeCollider(Schema<T>&);
-    Slot* slot_ = nullptr;
-    PhysicsWorld* world_ = nullptr;
 };
 
 // A capsule along the object's y axis; height includes both caps.

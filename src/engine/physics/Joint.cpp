@@ -9,17 +9,7 @@
 
 namespace crown::engine {
 
-Joint::~Joint() {
-    PhysicsWorld::Impl::leave(*this);
-}
-
-void Joint::awake() {
-    PhysicsWorld::Impl::join(*this);
-}
-
-void Joint::onDestroy() {
-    PhysicsWorld::Impl::leave(*this);
-}
+template class WorldMember<Joint, JointSlot>;
 
 void Joint::settingsChanged() {
     if (slot_) slot_->settingsChanged = true;
@@ -35,7 +25,7 @@ void Joint::setAnchor(Vec3 anchor) {
         return;
     }
     anchor_ = anchor;
-    if (slot_ && world_) world_->impl().breakJoint(*slot_);
+    if (slot_ && world_) impl().breakJoint(*slot_);
 }
 
 void Joint::setAngularLimits(Vec3 lowDegrees, Vec3 highDegrees) {
@@ -101,9 +91,9 @@ void PhysicsWorld::Impl::syncJoints() {
     for (auto& slot : joints) {
         Joint::Slot& j = *slot;
         Joint& joint = *j.joint;
-        RigidBody::Slot* b = joint.get<RigidBody>()->slot();
+        RigidBody::Slot* b = joint.get<RigidBody>()->slot_;
         RigidBody* other = joint.connectedBody_.get();
-        RigidBody::Slot* a = other ? other->slot() : nullptr;
+        RigidBody::Slot* a = other ? other->slot_ : nullptr;
         // A connected body that is gone leaves the joint broken, not fixed to the world.
         const bool ready = joint.isActiveAndEnabled() && b && b->inWorld && a != b &&
                            (joint.connectedBody_.empty() || (a && a->inWorld));

@@ -9,16 +9,18 @@
 // within -90 to 90 degrees. A lower limit above the upper one leaves that axis free.
 #include <tuple>
 
-#include "engine/core/Component.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/WorldMember.h"
 
 namespace crown::engine {
 
-class Joint : public Component {
+class Joint;
+struct JointSlot;
+extern template class WorldMember<Joint, JointSlot>;
+
+class Joint : public WorldMember<Joint, JointSlot> {
 public:
     using Requires = std::tuple<RigidBody>;
-    ~Joint() override;
 
     // The other body, or null to hold this one to a fixed point in the world.
     RigidBody* connectedBody() const { return connectedBody_.get(); }
@@ -46,13 +48,6 @@ public:
     // Whether the joint is acting now (both bodies are in the world).
     bool connected() const;
 
-    struct Slot;
-    Slot* slot() const { return slot_; }
-
-protected:
-    void awake() override;
-    void onDestroy() override;
-
 private:
     friend struct PhysicsWorld::Impl;
     friend void describe(Schema<Joint>&);
@@ -65,8 +60,6 @@ private:
     float spring_ = 0.0f;
     float damper_ = 0.0f;
     Quat targetRotation_ = identityRotation();
-    Slot* slot_ = nullptr;
-    PhysicsWorld* world_ = nullptr;
 };
 
 }  // namespace crown::engine

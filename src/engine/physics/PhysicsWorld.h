@@ -43,10 +43,14 @@ public:
     void activeChanged(SceneObject& object, bool activeInHierarchy) override;
     void objectDestroyed(SceneObject& object) override;
 
+    // The Bullet side, known only inside engine/physics.
     struct Impl;
-    Impl& impl() const { return *impl_; }
 
 private:
+    template <class C, class S>
+    friend class WorldMember;
+    Impl& impl() const { return *impl_; }
+
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;
     bool queriesHitTriggers_ = true;

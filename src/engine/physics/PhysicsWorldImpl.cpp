@@ -49,13 +49,6 @@ PhysicsWorld::Impl::~Impl() {
 
 namespace {
 
-RigidBody::Slot* nearestBody(const Collider& collider) {
-    if (dynamic_cast<const MeshCollider*>(&collider)) return nullptr;
-    for (const SceneObject* o = &collider.object(); o; o = o->parent())
-        if (auto* body = o->get<RigidBody>()) return body->slot();
-    return nullptr;
-}
-
 template <class T>
 void insertInOrder(std::vector<T*>& list, T* item) {
     auto at = std::upper_bound(list.begin(), list.end(), item,
@@ -64,6 +57,13 @@ void insertInOrder(std::vector<T*>& list, T* item) {
 }
 
 }  // namespace
+
+RigidBody::Slot* PhysicsWorld::Impl::nearestBody(const Collider& collider) {
+    if (dynamic_cast<const MeshCollider*>(&collider)) return nullptr;
+    for (const SceneObject* o = &collider.object(); o; o = o->parent())
+        if (auto* body = o->get<RigidBody>()) return body->slot_;
+    return nullptr;
+}
 
 void PhysicsWorld::Impl::add(RigidBody& body) {
     auto slot = std::make_unique<RigidBody::Slot>();

@@ -52,7 +52,7 @@ struct Glide {
     btScalar shareTime = 0.0f;
 };
 
-struct Collider::Slot {
+struct ColliderSlot {
     Collider* collider = nullptr;
     SceneObject* sceneObject = nullptr;  // the collider's object, read every step
     RigidBody::Slot* owner = nullptr;    // the body whose shape or motion this collider shares
@@ -76,7 +76,7 @@ struct Collider::Slot {
     Glide glide;
 };
 
-struct RigidBody::Slot {
+struct RigidBodySlot {
     RigidBody* body = nullptr;
     OrderKey order;
     std::unique_ptr<btRigidBody> object;
@@ -92,7 +92,7 @@ struct RigidBody::Slot {
     Glide glide;
 };
 
-struct Joint::Slot {
+struct JointSlot {
     Joint* joint = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     RigidBody::Slot* a = nullptr;  // the connected body, or null for the world
@@ -123,27 +123,13 @@ struct PhysicsWorld::Impl {
     Impl(Runtime& runtime, const LayerMatrix& layerMatrix);
     ~Impl();
 
-    // Registration shared by bodies, colliders and joints: a component finds
-    // the world of its runtime and joins it on awake, and leaves it when
-    // destroyed, with its object or alone (its destructor).
-    template <class C>
-    static PhysicsWorld* findWorld(C& component) {
-        component.world_ = component.runtime().template system<PhysicsWorld>();
-        return component.world_;
-    }
-    template <class C>
-    static void join(C& component) {
-        assert(!component.slot_ && "a component joins its world once, on awake");
-        if (findWorld(component)) component.world_->impl().add(component);
-    }
-    template <class C>
-    static void leave(C& component) {
-        if (component.slot_ && component.world_) component.world_->impl().remove(*component.slot_);
-    }
+    // Registration of bodies, colliders and joints (see WorldMember below).
     void add(RigidBody& body);
     void remove(RigidBody::Slot& slot);
     void add(Collider& collider);
     void remove(Collider::Slot& slot);
+    // The slot of the body a collider moves with, or null for a static collider.
+    static RigidBody::Slot* nearestBody(const Collider& collider);
     // Gives a collider to the body it belongs to now, or makes it static.
     void attach(Collider::Slot& slot);
     void detach(Collider::Slot& slot);
@@ -221,5 +207,30 @@ struct PhysicsWorld::Impl {
     // Game time up to which moves made outside the steps have been played.
     double movesPlayedUntil = 0.0;
 };
+
+// A component finds the world of its runtime and joins it on awake; it leaves
+// when destroyed, with its object or alone (its destructor). Each member type
+// instantiates these once, in its own source file.
+template <class C, class S>
+WorldMember<C, S>::~WorldMember() {
+    leave();
+}
+
+template <class C, class S>
+void WorldMember<C, S>::awake() {
+    assert(!slot_ && "a component joins its world once, on awake");
+    world_ = runtime().template system<PhysicsWorld>();
+    if (world_) world_->impl().add(static_cast<C&>(*this));
+}
+
+template <class C, class S>
+void WorldMember<C, S>::onDestroy() {
+    leave();
+}
+
+template <class C, class S>
+void WorldMember<C, S>::leave() {
+    if (slot_ && world_) world_->impl().remove(*slot_);
+}
 
 }  // namespace crown::engine

@@ -8,21 +8,7 @@
 
 namespace crown::engine {
 
-RigidBody::RigidBody() = default;
-
-RigidBody::~RigidBody() {
-    PhysicsWorld::Impl::leave(*this);
-}
-
-void RigidBody::awake() {
-    // Scenes reach mass and drag through their checked settings, code through
-    // the setters that refuse bad values: both are good here.
-    PhysicsWorld::Impl::join(*this);
-}
-
-void RigidBody::onDestroy() {
-    PhysicsWorld::Impl::leave(*this);
-}
+template class WorldMember<RigidBody, RigidBodySlot>;
 
 bool RigidBody::accept(float v, const char* what, bool positive) const {
     if (std::isfinite(v) && (!positive || v > 0.0f) && (positive || v >= 0.0f)) return true;
@@ -41,7 +27,7 @@ bool RigidBody::accept(Vec3 v, const char* what) const {
 void RigidBody::setMass(float mass) {
     if (!accept(mass, "mass", true)) return;
     mass_ = mass;
-    if (slot_) world_->impl().updateMass(*slot_);
+    if (slot_) impl().updateMass(*slot_);
 }
 
 Vec3 RigidBody::velocity() const {
@@ -79,7 +65,7 @@ Vec3 RigidBody::position() const {
 void RigidBody::setPosition(Vec3 position) {
     if (!accept(position, "position")) return;
     transform().setPosition(position);
-    if (slot_) world_->impl().placeBody(*slot_, !kinematic_);
+    if (slot_) impl().placeBody(*slot_, !kinematic_);
 }
 
 Quat RigidBody::rotation() const {
@@ -90,30 +76,30 @@ void RigidBody::setKinematic(bool kinematic) {
     if (kinematic == kinematic_) return;
     kinematic_ = kinematic;
     if (!slot_) return;
-    auto& impl = world_->impl();
+    auto& world = impl();
     const bool in = slot_->inWorld;
-    impl.setBodyInWorld(*slot_, false);
-    impl.updateMass(*slot_);
-    impl.placeBody(*slot_, true);
-    impl.applyBodySettings(*slot_);
-    impl.setBodyInWorld(*slot_, in);
+    world.setBodyInWorld(*slot_, false);
+    world.updateMass(*slot_);
+    world.placeBody(*slot_, true);
+    world.applyBodySettings(*slot_);
+    world.setBodyInWorld(*slot_, in);
 }
 
 void RigidBody::setUseGravity(bool on) {
     useGravity_ = on;
-    if (slot_) world_->impl().applyBodySettings(*slot_);
+    if (slot_) impl().applyBodySettings(*slot_);
 }
 
 void RigidBody::setDrag(float drag) {
     if (!accept(drag, "drag", false)) return;
     drag_ = drag;
-    if (slot_) world_->impl().applyBodySettings(*slot_);
+    if (slot_) impl().applyBodySettings(*slot_);
 }
 
 void RigidBody::setRotationLocks(bool x, bool y, bool z) {
     lockRotationX_ = x, lockRotationY_ = y, lockRotationZ_ = z;
     if (!slot_) return;
-    world_->impl().applyBodySettings(*slot_);
+    impl().applyBodySettings(*slot_);
     // A locked axis stops turning at once.
     setAngularVelocity(angularVelocity());
 }

@@ -1,17 +1,17 @@
 #pragma once
 // A body the physics engine moves. Colliders on its object, and on child
 // objects without a body of their own, move with it.
-#include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WorldMember.h"
 
 namespace crown::engine {
 
-class RigidBody : public Component {
-public:
-    RigidBody();
-    ~RigidBody() override;
+class RigidBody;
+struct RigidBodySlot;
+extern template class WorldMember<RigidBody, RigidBodySlot>;
 
+class RigidBody : public WorldMember<RigidBody, RigidBodySlot> {
+public:
     float mass() const { return mass_; }
     void setMass(float mass);  // refused (warning) unless finite and > 0
     Vec3 velocity() const;
@@ -39,14 +39,6 @@ public:
     // False, with a warning, while either is outside a physics world.
     bool ignoreCollisions(RigidBody& other, bool ignore = true);
 
-    // Engine-internal: the world's slot for this body.
-    struct Slot;
-    Slot* slot() const { return slot_; }
-
-protected:
-    void awake() override;
-    void onDestroy() override;
-
 private:
     friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
@@ -66,8 +58,6 @@ private:
     // Velocities while the body is outside a physics world.
     Vec3 initialVelocity_{0.0f};
     Vec3 initialAngularVelocity_{0.0f};
-    Slot* slot_ = nullptr;
-    PhysicsWorld* world_ = nullptr;
 };
 
 }  // namespace crown::engine
