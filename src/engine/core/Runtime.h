@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Cue.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -123,6 +124,9 @@ public:
     void reportTextChanged(SceneObject& object, const std::string& text);
     void reportButtonPressed(SceneObject& object);
 
+    // The moments the game's components raise for sound and effects.
+    CueChannel& cues() { return cues_; }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -178,6 +182,7 @@ private:
     std::vector<Invocation> invocations_;
     std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
     std::vector<Observer*> observers_;
+    CueChannel cues_;
     std::vector<std::shared_ptr<const void>> keptUntilEnd_;
     bool needsCompaction_ = false;
     int batchDepth_ = 0;

@@ -5,8 +5,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Collider.h"
 #include "engine/view/Camera.h"
+#include "game/autopilot/AutopilotHint.h"
 #include "game/common/Tags.h"
 
 namespace crown::game {
@@ -20,35 +20,29 @@ namespace {
 constexpr float kDragPixels = 120.0f;
 // A route point counts as reached this far before it along the course.
 constexpr float kReachAhead = 0.75f;
-// How far to the side of a push pad the route passes.
-constexpr float kPadClearance = 1.4f;
+// How far beyond the edge of what it avoids the route passes.
+constexpr float kClearance = 1.4f;
+// The route ends this far past the finish.
+constexpr float kPastFinish = 2.0f;
 // The finger aims at the route this far ahead of the runner, not at the next
 // point itself: aiming at a point the runner is about to reach turns the drag
 // sharply for the last metre's offset, and at long frames that turn is held a
 // whole frame and lands a frame late, so the runner overshoots to the side.
 constexpr float kAimAhead = 5.0f;
 
-struct Box {
-    Vec3 center;
-    Vec3 half;
-};
-
-// The world-space bounds of an object's box trigger, or a unit box at its position.
-Box boundsOf(const engine::SceneObject& o) {
-    const auto& t = o.transform();
-    if (auto* box = o.get<engine::BoxCollider>()) {
-        Vec3 scale = t.localScale();
-        for (auto* p = t.parent(); p; p = p->parent()) scale *= p->localScale();
-        return {t.transformPoint(box->center()), glm::abs(box->size() * scale) * 0.5f};
-    }
-    return {t.position(), Vec3(0.5f)};
+// The active hints of one kind, in creation order.
+std::vector<const AutopilotHint*> hintsOf(const engine::Runtime& runtime,
+                                          AutopilotHint::Kind kind) {
+    std::vector<const AutopilotHint*> found;
+    for (auto* o : runtime.objects())
+        if (auto* hint = o->get<AutopilotHint>();
+            hint && hint->kind == kind && hint->isActiveAndEnabled())
+            found.push_back(hint);
+    return found;
 }
 
-std::vector<const engine::SceneObject*> withTag(const engine::Runtime& runtime, const char* tag) {
-    std::vector<const engine::SceneObject*> found;
-    for (auto* o : runtime.objects())
-        if (o->compareTag(tag) && o->activeInHierarchy()) found.push_back(o);
-    return found;
+Vec3 placeOf(const AutopilotHint& hint) {
+    return hint.transform().position();
 }
 
 }  // namespace
@@ -57,37 +51,36 @@ Autopilot::Autopilot(engine::Runtime& runtime, Skill skill, engine::InputBackend
     : runtime_(runtime), skill_(skill), inner_(inner) {}
 
 void Autopilot::planRoute(const engine::SceneObject& player) {
+    using Kind = AutopilotHint::Kind;
     const Vec3 start = player.transform().position();
     std::vector<Vec3> points;
-    for (auto* o : withTag(runtime_, tags::kCheckPoint)) points.push_back(boundsOf(*o).center);
-    if (skill_ == Skill::Strong)
-        for (auto* o : withTag(runtime_, tags::kSpeedObstacle))
-            points.push_back(boundsOf(*o).center);
+    for (auto* hint : hintsOf(runtime_, Kind::prefer)) points.push_back(placeOf(*hint));
     std::sort(points.begin(), points.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
 
     // The route ends just past the middle of the finish; nothing beyond it matters.
     Vec3 finish = points.empty() ? start + Vec3(0, 0, 10) : points.back();
-    if (auto finishes = withTag(runtime_, tags::kWon); !finishes.empty())
-        finish = boundsOf(*finishes.front()).center;
+    if (auto finishes = hintsOf(runtime_, Kind::finish); !finishes.empty())
+        finish = placeOf(*finishes.front());
     std::erase_if(points, [&](const Vec3& p) { return p.z <= start.z || p.z >= finish.z; });
-    points.push_back(finish + Vec3(0, 0, 2));
+    points.push_back(finish + Vec3(0, 0, kPastFinish));
 
-    // Steer round push pads that lie on the way: pass them on the side with more room
+    // Steer round what lies on the way: pass it on the side with more room
     // toward the next point.
     if (skill_ == Skill::Strong) {
-        for (auto* pad : withTag(runtime_, tags::kJumpObstacle)) {
-            Box b = boundsOf(*pad);
+        for (auto* hint : hintsOf(runtime_, Kind::avoid)) {
+            const Vec3 c = placeOf(*hint);
+            const float r = hint->radius;
             auto after = std::find_if(points.begin(), points.end(),
-                                      [&](const Vec3& p) { return p.z > b.center.z; });
+                                      [&](const Vec3& p) { return p.z > c.z; });
             if (after == points.end()) continue;
             Vec3 before = after == points.begin() ? start : *(after - 1);
-            float t = (b.center.z - before.z) / std::max(after->z - before.z, 0.001f);
+            float t = (c.z - before.z) / std::max(after->z - before.z, 0.001f);
             float xOnPath = before.x + (after->x - before.x) * t;
-            if (std::abs(xOnPath - b.center.x) > b.half.x + kPadClearance * 0.5f) continue;
-            float side = xOnPath >= b.center.x ? 1.0f : -1.0f;
-            Vec3 around(b.center.x + side * (b.half.x + kPadClearance), b.center.y, b.center.z);
-            after = points.insert(after, Vec3(around.x, around.y, b.center.z - b.half.z - 0.5f));
-            points.insert(after + 1, Vec3(around.x, around.y, b.center.z + b.half.z + 0.5f));
+            if (std::abs(xOnPath - c.x) > r + kClearance * 0.5f) continue;
+            float side = xOnPath >= c.x ? 1.0f : -1.0f;
+            const float aroundX = c.x + side * (r + kClearance);
+            after = points.insert(after, Vec3(aroundX, c.y, c.z - r - 0.5f));
+            points.insert(after + 1, Vec3(aroundX, c.y, c.z + r + 0.5f));
         }
     }
     route_ = std::move(points);

@@ -1,8 +1,9 @@
 #pragma once
 // A bot that plays the player's runner the way a finger does: it touches the
 // screen, drags toward its route a few metres ahead and lifts the finger at the
-// end. It sees what a player sees — the course's checkpoints, speed zones,
-// push pads and finish — and never the computer runners' targets.
+// end. It plans from the course's AutopilotHints, placed where a player sees
+// something (checkpoints and speed zones to run through, push pads to keep
+// clear of, the finish), and never reads the computer runners' targets.
 #include <cstdint>
 #include <vector>
 
@@ -19,8 +20,9 @@ namespace crown::game {
 class Autopilot : public engine::InputBackend {
 public:
     enum class Skill {
-        Strong,  // the straightest route, through speed zones, around push pads
-        Weak,    // wanders and keeps lifting its finger, so the level can be lost
+        Strong,  // the straightest route through the preferred points, round the avoided ones
+        Weak,    // the same points, but it steers round nothing, wanders and keeps
+                 // lifting its finger, so the level can be lost
     };
 
     // `inner` (optional) is polled first, so scripted buttons and keys still

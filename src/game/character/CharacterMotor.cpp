@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/common/Cues.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {
@@ -22,6 +23,10 @@ constexpr float kJumpGroundCheckDistance = 0.1f;
 constexpr float kRisingGroundCheckDistance = 0.01f;
 constexpr float kAnimatorDampTime = 0.1f;
 constexpr float kCrouchScale = 0.5f;
+// A footstep every this many metres run on the ground.
+constexpr float kStrideMetres = 1.3f;
+// Below this ground speed (m/s) the runner stands and makes no steps.
+constexpr float kWalkingSpeed = 0.6f;
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
 }  // namespace
 
@@ -91,6 +96,7 @@ void CharacterMotor::HandleGroundedMovement(bool crouch, bool jump) {
     if (!jump || crouch || !m_AnimationController->currentState(0).isName("Grounded")) return;
     Vec3 v = m_Body->velocity();
     m_Body->setVelocity(Vec3(v.x, m_JumpPower, v.z));
+    Platform(*this).cue(cues::kJump, object());
     m_IsGrounded = false;
     m_AnimationController->setApplyRootMotion(false);
     m_GroundCheckDistance = kJumpGroundCheckDistance;
@@ -153,6 +159,25 @@ void CharacterMotor::UpdateAnimator(Vec3 move) {
     if (m_IsGrounded) animator.setFloat("JumpLeg", jumpLeg);
 
     animator.setSpeed(m_IsGrounded && glm::length(move) > 0.0f ? m_AnimSpeedMultiplier : 1.0f);
+}
+
+void CharacterMotor::lateUpdate() {
+    // Steps follow the frame's motion, once the animation has set the ground speed.
+    const Platform platform(*this);
+    const float dt = platform.deltaTime();
+    if (!(dt > 0.0f) || !m_Body) return;
+    const Vec3 v = m_Body->velocity();
+    const float speed = glm::length(Vec2(v.x, v.z));
+    if (!m_IsGrounded || speed < kWalkingSpeed) {
+        striding_ = false;
+        return;
+    }
+    if (!striding_) stride_ = 1.0f;  // the first step of a run comes at once
+    striding_ = true;
+    stride_ += speed * dt / kStrideMetres;
+    if (stride_ < 1.0f) return;
+    stride_ = std::fmod(stride_, 1.0f);
+    platform.cue(cues::kFootstep, object(), speed);
 }
 
 void CharacterMotor::onAnimatorMove() {

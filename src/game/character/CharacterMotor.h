@@ -4,7 +4,8 @@
 // short ray, jumps, adds extra gravity in the air, halves the capsule for a
 // crouch and refuses to stand up under a low ceiling, and feeds the animation
 // controller. The ground speed comes from the running animation: while
-// grounded its root motion becomes the body's horizontal velocity.
+// grounded its root motion becomes the body's horizontal velocity. It raises
+// a cue for each jump and for each stride run on the ground.
 //
 // The motor classes (ThirdPersonCharacter, runner, thirdPersonCharacter1)
 // derive from this and add only their own fields and trigger handling.
@@ -45,6 +46,7 @@ public:
 
 protected:
     void start() override;
+    void lateUpdate() override;
     void onAnimatorMove() override;
 
     // Speed zones scale the root-motion ground speed.
@@ -88,6 +90,9 @@ private:
     engine::Vec3 m_CapsuleCenter{0.0f};
     engine::Ref<engine::CapsuleCollider> m_Capsule;
     bool m_Crouching = false;
+
+    bool striding_ = false;  // running on the ground at the end of the last frame
+    float stride_ = 0.0f;    // how far into the current step, 0 to 1
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/schema/Schema.h"
 #include "game/common/BuildIndex.h"
+#include "game/common/Cues.h"
 #include "game/common/Platform.h"
 #include "game/common/Tags.h"
 
@@ -34,6 +35,7 @@ void ThirdPersonCharacter::onTriggerEnter(Collider& other) {
     if (zone.compareTag(tags::kLost)) {
         if (self.compareTag(tags::kPlayer)) startRoutine(loadthisAfter());
     } else if (zone.compareTag(tags::kWon)) {
+        Platform(*this).cue(cues::kFinish, object());
         if (self.compareTag(tags::kRunner))
             startRoutine(loadthisAfter());
         else if (self.compareTag(tags::kPlayer))
@@ -42,6 +44,7 @@ void ThirdPersonCharacter::onTriggerEnter(Collider& other) {
         zone.setActive(false);
     } else if (zone.compareTag(tags::kSpeedObstacle)) {
         setMoveSpeedMultiplier(moveSpeedMultiplier() * kSpeedZoneFactor);
+        Platform(*this).cue(cues::kSpeedUp, object());
     }
 }
 
@@ -70,6 +73,8 @@ Routine ThirdPersonCharacter::loadAfter() {
 
 void ThirdPersonCharacter::showPanel(const Ref<SceneObject>& panel, Panel which, const char* name) {
     if (SceneObject* target = panel.get()) {
+        if (!target->activeSelf())
+            Platform(*this).cue(which == Restart ? cues::kLose : cues::kWin, object());
         target->setActive(true);
         return;
     }

@@ -2,7 +2,8 @@
 // The motor of the player's runner and of every computer runner. Besides the
 // shared movement it decides the race at the finish volume, reacts to losing
 // zones and feels speed zones; after a short wait it shows the restart,
-// continue or rate-us panel and stores the player's progress.
+// continue or rate-us panel and stores the player's progress. The finish, a
+// speed zone and a panel that shows each raise their cue.
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "game/character/CharacterMotor.h"

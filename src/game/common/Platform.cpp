@@ -100,6 +100,14 @@ void Platform::keepUntilEnd(std::shared_ptr<const void> thing) const {
     runtime_.keepUntilEnd(std::move(thing));
 }
 
+void Platform::cue(const Cue& cue) const {
+    runtime_.cues().raise(cue);
+}
+
+void Platform::cue(std::string_view kind, SceneObject& about, float amount) const {
+    runtime_.cues().raise({kind, about.transform().position(), &about, amount});
+}
+
 void Platform::info(std::string_view text, const SceneObject* context) const {
     runtime_.log().info(text, context ? context->path() : std::string());
 }

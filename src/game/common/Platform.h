@@ -1,6 +1,7 @@
 #pragma once
 // The engine services a game component reaches: time, physics queries, input,
-// the main camera, the log, scenes by build index and the preference store.
+// the main camera, the log, scenes by build index, the preference store and
+// the cues that sounds and effects follow.
 // Components ask for these here rather than digging through the Runtime, and
 // get a safe answer where a runtime lacks a system (a bare test runtime has no
 // physics or input).
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/Cue.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -68,6 +70,11 @@ public:
     void keepAcrossLoads(engine::SceneObject& object) const;
     // Holds what a component leaves running until the run ends.
     void keepUntilEnd(std::shared_ptr<const void> thing) const;
+
+    // --- cues (game/common/Cues.h names the kinds) ---
+    void cue(const engine::Cue& cue) const;
+    // A cue about an object, where it stands.
+    void cue(std::string_view kind, engine::SceneObject& about, float amount = 0.0f) const;
 
     // --- services ---
     // Log lines about a scene object carry its path as context.

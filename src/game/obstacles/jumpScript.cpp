@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/PuppetController.h"
 #include "engine/schema/Registry.h"
+#include "game/common/Cues.h"
 #include "game/common/Platform.h"
 #include "game/common/Tags.h"
 
@@ -32,8 +33,14 @@ void jumpScript::start() {
 
 void jumpScript::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag(tags::kJumpObstacle)) return;
-    if (PuppetController* puppet = puppetController.get()) puppet->setPinWeight(0.0f);
-    Platform(*this).info(" jump obstacle entered", &object());
+    const Platform platform(*this);
+    if (PuppetController* puppet = puppetController.get()) {
+        // The first body part in throws the runner; the others find it limp already.
+        if (puppet->pinWeight() > 0.0f)
+            platform.cue(cues::kLaunch, puppet->target() ? *puppet->target() : puppet->object());
+        puppet->setPinWeight(0.0f);
+    }
+    platform.info(" jump obstacle entered", &object());
     // A force acting through the next physics step: the body gains pushForce x step of momentum.
     if (RigidBody* rigidBody = body.get()) rigidBody->addForce(pushForce, ForceMode::Force);
     startRoutine(resetPinWeight());

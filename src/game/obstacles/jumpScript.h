@@ -1,7 +1,8 @@
 #pragma once
 // Sits on a body part of a ragdoll puppet. Entering a push pad lets the whole
-// puppet go limp, pushes the body part with a fixed force and, one second
-// later, pins the puppet to its animation again.
+// puppet go limp (the launch cue, about the puppet's runner), pushes the body
+// part with a fixed force and, one second later, pins the puppet to its
+// animation again.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -5,6 +5,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/schema/Registry.h"
+#include "game/common/Cues.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {
@@ -34,7 +35,8 @@ void obstacleShooter::throwObject() {
     if (!ball) return;
     const Quat rotation = transform().rotation();
     const Vec3 at = transform().position() + rotation * spawnOffset;
-    SceneObject* copy = Platform(*this).instantiate(*ball, at, rotation);
+    const Platform platform(*this);
+    SceneObject* copy = platform.instantiate(*ball, at, rotation);
     if (!copy) return;
     // A copy without a body stays where it was placed.
     RigidBody* body = copy->get<RigidBody>();
@@ -42,6 +44,7 @@ void obstacleShooter::throwObject() {
     // The mass is set first; it does not change the launch speed, only what the copy hits.
     body->setMass(mass);
     body->addForce(transform().forward() * force, ForceMode::VelocityChange);
+    platform.cue(cues::kThrow, *copy);
 }
 
 void describe(Schema<obstacleShooter>& s) {

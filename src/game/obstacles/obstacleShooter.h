@@ -1,7 +1,8 @@
 #pragma once
 // A thrower: every `delay` seconds it copies its `ball` a little in front of or
 // above itself and sends the copy along its forward axis at `force` units per
-// second. The copies belong to the scene; the thrower never removes them.
+// second, raising the throw cue about the copy. The copies belong to the
+// scene; the thrower never removes them.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/schema/Registry.h"
+#include "game/common/Cues.h"
+#include "game/common/Platform.h"
 
 namespace crown::game {
 
@@ -37,6 +39,7 @@ void managerScript::update() {
         return;
     }
 
+    const int leaderBefore = leaderIndex;
     const float finishZ = finishLine->position().z;
     // The distance of the runner that led when the frame began; later changes of
     // the lead within this scan are measured against it too.
@@ -50,6 +53,8 @@ void managerScript::update() {
             crowns[i]->setActive(false);
         }
     }
+    if (leaderIndex != leaderBefore)
+        Platform(*this).cue(cues::kLead, runners[leaderIndex]->object());
 }
 
 void describe(engine::Schema<managerScript>& s) {

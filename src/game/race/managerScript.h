@@ -1,14 +1,15 @@
 #pragma once
 // The live standings: every frame the runner nearest to the finish line along
-// z takes the lead and its crown is shown; the other crowns are hidden.
+// z takes the lead and its crown is shown; the other crowns are hidden. A new
+// leader raises the lead cue.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/schema/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/schema/FieldCodec.h"
 
 namespace crown::game {
 

@@ -5,6 +5,7 @@
 
 #include "engine/schema/Schema.h"
 #include "game/ads/AdManager.h"
+#include "game/common/Cues.h"
 #include "game/common/Platform.h"
 
 namespace crown::game {
@@ -59,12 +60,24 @@ void CanvasController::countdown() {
     TextElement* text = startText.get();
     if (!text) return;
     if (elapsedTime < countdownLength) {
-        text->setText(std::to_string(3 - static_cast<int>(std::floor(elapsedTime))));
+        const int count = 3 - static_cast<int>(std::floor(elapsedTime));
+        text->setText(std::to_string(count));
+        cueCountdown(count, text->object());
     } else if (elapsedTime < countdownLength + 1.0f) {
         text->setText("GO");
+        cueCountdown(0, text->object());
     } else {
         text->object().setActive(false);
     }
+}
+
+void CanvasController::cueCountdown(int count, SceneObject& text) {
+    if (count == cuedCount_) return;
+    cuedCount_ = count;
+    if (count > 0)
+        Platform(*this).cue(cues::kCountdown, text, static_cast<float>(count));
+    else
+        Platform(*this).cue(cues::kGo, text);
 }
 
 void CanvasController::steer() {

@@ -1,7 +1,8 @@
 #pragma once
 // The in-race screen. Every frame, in this order: the start countdown (3, 2,
-// 1, "GO", then the countdown text's object is hidden), the finger's drag
-// turned into the player's steering, and the steering shown as text. On its
+// 1, "GO", each raising its cue as it shows, then the countdown text's object
+// is hidden), the finger's drag turned into the player's steering, and the
+// steering shown as text. On its
 // first frame it asks the ad manager for both interstitials; its operations
 // serve the end-of-race panels' buttons.
 #include <string>
@@ -45,8 +46,11 @@ protected:
 private:
     friend void describe(engine::Schema<CanvasController>& s);
     void countdown();
+    // Raises the cue of a count (0 for GO) the first frame it shows.
+    void cueCountdown(int count, engine::SceneObject& text);
     void steer();
     float countdownLength = 3.0f;
+    int cuedCount_ = -1;
 };
 
 }  // namespace crown::game

@@ -1,19 +1,14 @@
 #include "game/sound/RaceSounds.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string_view>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/puppet/PuppetController.h"
 #include "engine/services/SoundPlayer.h"
-#include "engine/ui/TextElement.h"
 #include "engine/view/Camera.h"
-#include "game/character/ThirdPersonCharacter.h"
+#include "game/common/Cues.h"
 #include "game/common/Tags.h"
-#include "game/obstacles/obstacleShooter.h"
-#include "game/race/managerScript.h"
-#include "game/screens/CanvasController.h"
 #include "game/sound/SoundNames.h"
 
 namespace crown::game {
@@ -21,27 +16,35 @@ namespace crown::game {
 using namespace crown::engine;
 
 namespace {
-// A step every this many metres run on the ground.
-constexpr float kStrideMetres = 1.3f;
-// Below this ground speed (m/s) the runner stands and makes no steps.
-constexpr float kWalkingSpeed = 0.6f;
 // The ground speed at which steps are loudest.
 constexpr float kFullSpeed = 7.0f;
-// Leaving the ground faster than this upward (m/s) is a jump, not a fall.
-constexpr float kJumpSpeed = 2.0f;
-// A ball whose velocity changes by more than this in a frame (m/s) near a
-// runner has hit it.
-constexpr float kHitSpeedChange = 1.5f;
-constexpr float kHitReach = 1.6f;  // metres from a runner's middle
 // The standings may swap two close runners back and forth; one chime per this long.
 constexpr double kCrownSoundGap = 0.6;
 // Full volume within this distance of the player, a floor far away.
 constexpr float kNearMetres = 6.0f, kFarMetres = 45.0f, kFarVolume = 0.15f;
+
+// The clip of each cue heard wherever it happens, at full volume or by distance.
+struct Mapped {
+    const char* cue;
+    const char* sound;
+    bool byDistance;
+};
+constexpr Mapped kClips[] = {
+    {cues::kCountdown, sounds::kCountdown, false},
+    {cues::kGo, sounds::kGo, false},
+    {cues::kLaunch, sounds::kLaunch, true},
+    {cues::kThrow, sounds::kThrow, true},
+    {cues::kHit, sounds::kHit, true},
+    {cues::kWin, sounds::kWin, false},
+    {cues::kLose, sounds::kLose, false},
+};
 }  // namespace
 
-RaceSounds::RaceSounds(Runtime& runtime, SoundPlayer& player) : runtime_(runtime), player_(player) {
+RaceSounds::RaceSounds(Runtime& runtime, SoundPlayer& player)
+    : runtime_(runtime),
+      player_(player),
+      cues_(runtime.cues().subscribe([this](const Cue& cue) { heard(cue); })) {
     runtime_.addObserver(this);
-    watchLevel();
 }
 
 RaceSounds::~RaceSounds() {
@@ -49,170 +52,59 @@ RaceSounds::~RaceSounds() {
 }
 
 void RaceSounds::sceneLoaded(int, const std::string&) {
-    watchLevel();
-}
-
-void RaceSounds::watchLevel() {
-    countdown_.reset();
-    countdownShown_.clear();
-    motor_.reset();
-    body_.reset();
-    wasGrounded_ = true;
-    running_ = false;
-    runners_.clear();
-    puppets_.clear();
-    ballNames_.clear();
-    balls_.clear();
-    standings_.reset();
-    leader_ = -1;
-    panels_.clear();
-    for (SceneObject* o : runtime_.objects()) {
-        newestSeen_ = std::max(newestSeen_, o->id());
-        if (auto* hud = o->get<CanvasController>()) countdown_ = hud->startText;
-        if (o->get<CharacterMotor>()) runners_.push_back(o->ref());
-        if (o->compareTag(tags::kPlayer))
-            if (auto* motor = o->get<ThirdPersonCharacter>()) {
-                motor_ = o->ref<CharacterMotor>(motor);
-                if (auto* body = o->get<RigidBody>()) body_ = o->ref(body);
-                panels_ = {{motor->panelcontinue, sounds::kWin, false},
-                           {motor->panelRateUs, sounds::kWin, false},
-                           {motor->panelRestart, sounds::kLose, false}};
-            }
-        if (auto* puppet = o->get<PuppetController>())
-            puppets_.push_back({o->ref(puppet), puppet->pinWeight() <= 0.0f});
-        if (auto* shooter = o->get<obstacleShooter>(); shooter && shooter->ball)
-            ballNames_.insert(shooter->ball->name());
-        if (auto* standings = o->get<managerScript>()) standings_ = o->ref(standings);
-    }
-    for (Panel& p : panels_) p.shown = p.object && p.object->activeSelf();
+    playerRunner_.reset();
 }
 
 void RaceSounds::buttonPressed(SceneObject&) {
     player_.play(sounds::kClick);
 }
 
-void RaceSounds::frameEnded() {
-    const float dt = runtime_.time().deltaTime();
+void RaceSounds::heard(const Cue& cue) {
     // A paused game makes no new sounds.
-    if (!(dt > 0.0f)) return;
-    countdown();
-    player(dt);
-    launches();
-    balls();
-    standings();
-    panels();
-}
-
-void RaceSounds::countdown() {
-    TextElement* text = countdown_.get();
-    if (!text || !text->object().activeInHierarchy()) return;
-    if (text->text() == countdownShown_) return;
-    countdownShown_ = text->text();
-    if (countdownShown_ == "GO")
-        player_.play(sounds::kGo);
-    else if (countdownShown_ == "3" || countdownShown_ == "2" || countdownShown_ == "1")
-        player_.play(sounds::kCountdown);
-}
-
-void RaceSounds::player(float dt) {
-    CharacterMotor* motor = motor_.get();
-    RigidBody* body = body_.get();
-    if (!motor || !body) return;
-    const Vec3 v = body->velocity();
-    const bool grounded = motor->isGrounded();
-    if (wasGrounded_ && !grounded && v.y > kJumpSpeed) player_.play(sounds::kJump);
-    wasGrounded_ = grounded;
-
-    const float speed = glm::length(Vec2(v.x, v.z));
-    if (!grounded || speed < kWalkingSpeed) {
-        running_ = false;
-        return;
+    if (!(runtime_.time().deltaTime() > 0.0f)) return;
+    const std::string_view kind = cue.kind;
+    if (kind == cues::kFootstep) {
+        if (isPlayer(cue.object)) footstep(cue.amount);
+    } else if (kind == cues::kJump) {
+        if (isPlayer(cue.object)) player_.play(sounds::kJump);
+    } else if (kind == cues::kLead) {
+        leadChanged();
+    } else {
+        for (const Mapped& m : kClips)
+            if (kind == m.cue) player_.play(m.sound, m.byDistance ? volumeAt(cue.position) : 1.0f);
     }
-    if (!running_) stride_ = 1.0f;  // the first step of a run comes at once
-    running_ = true;
-    stride_ += speed * dt / kStrideMetres;
-    if (stride_ < 1.0f) return;
-    stride_ = std::fmod(stride_, 1.0f);
+}
+
+void RaceSounds::footstep(float speed) {
     const float pace = std::min(speed / kFullSpeed, 1.0f);
     leftFoot_ = !leftFoot_;
     player_.play(sounds::kFootstep, 0.35f + 0.45f * pace,
                  (leftFoot_ ? 0.96f : 1.04f) * (0.9f + 0.2f * pace));
 }
 
-void RaceSounds::launches() {
-    for (Puppet& p : puppets_) {
-        PuppetController* puppet = p.controller.get();
-        if (!puppet) continue;
-        const bool limp = puppet->pinWeight() <= 0.0f;
-        if (limp && !p.limp) {
-            SceneObject* who = puppet->target() ? puppet->target() : &puppet->object();
-            player_.play(sounds::kLaunch, volumeAt(who->transform().position()));
-        }
-        p.limp = limp;
-    }
-}
-
-void RaceSounds::balls() {
-    // New copies of a thrower's ball: thrown this frame.
-    if (!ballNames_.empty()) {
-        const auto objects = runtime_.objects();
-        for (auto it = objects.rbegin(); it != objects.rend() && (*it)->id() > newestSeen_; ++it) {
-            SceneObject& o = **it;
-            RigidBody* body = o.get<RigidBody>();
-            if (!body || !ballNames_.contains(o.name())) continue;
-            player_.play(sounds::kThrow, volumeAt(o.transform().position()));
-            balls_.push_back({o.ref(body), body->velocity()});
-        }
-        if (!objects.empty()) newestSeen_ = std::max(newestSeen_, objects.back()->id());
-    }
-    // A ball that changes course sharply next to a runner hit it; it hits once.
-    std::erase_if(balls_, [this](Ball& ball) {
-        RigidBody* body = ball.body.get();
-        if (!body) return true;
-        const Vec3 v = body->velocity();
-        const bool jolted = glm::length(v - ball.velocity) > kHitSpeedChange;
-        ball.velocity = v;
-        if (!jolted) return false;
-        const Vec3 at = body->position();
-        for (auto& runner : runners_)
-            if (SceneObject* r = runner.get();
-                r && glm::length(r->transform().position() + Vec3(0, 1, 0) - at) < kHitReach) {
-                player_.play(sounds::kHit, volumeAt(at));
-                return true;
-            }
-        return false;
-    });
-}
-
-void RaceSounds::standings() {
-    managerScript* standings = standings_.get();
-    if (!standings) return;
-    const int leader = standings->leader();
-    if (leader == leader_) return;
+void RaceSounds::leadChanged() {
     const double now = runtime_.time().time();
-    // The first leader of a level is where the crown starts, not a change.
-    if (leader_ >= 0 && now - crownSoundAt_ >= kCrownSoundGap) {
-        player_.play(sounds::kCrown);
-        crownSoundAt_ = now;
-    }
-    leader_ = leader;
+    if (now - crownSoundAt_ < kCrownSoundGap) return;
+    player_.play(sounds::kCrown);
+    crownSoundAt_ = now;
 }
 
-void RaceSounds::panels() {
-    for (Panel& p : panels_) {
-        const bool shown = p.object && p.object->activeSelf();
-        if (shown && !p.shown) player_.play(p.sound);
-        p.shown = shown;
-    }
+bool RaceSounds::isPlayer(const SceneObject* object) const {
+    return object && object->compareTag(tags::kPlayer);
 }
 
-float RaceSounds::volumeAt(Vec3 position) const {
+float RaceSounds::volumeAt(Vec3 position) {
     const float d = glm::length(position - listener());
     return std::clamp(1.0f - (d - kNearMetres) / (kFarMetres - kNearMetres), kFarVolume, 1.0f);
 }
 
-Vec3 RaceSounds::listener() const {
-    if (RigidBody* body = body_.get()) return body->position();
+Vec3 RaceSounds::listener() {
+    if (!playerRunner_)
+        if (SceneObject* found = runtime_.findWithTag(tags::kPlayer)) playerRunner_ = found->ref();
+    if (SceneObject* runner = playerRunner_.get()) {
+        if (auto* body = runner->get<RigidBody>()) return body->position();
+        return runner->transform().position();
+    }
     if (Camera* camera = Camera::main(runtime_)) return camera->object().transform().position();
     return Vec3(0.0f);
 }

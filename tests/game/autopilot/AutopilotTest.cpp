@@ -2,22 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/physics/Collider.h"
+#include "game/autopilot/AutopilotHint.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
 namespace {
 
 using game::Autopilot;
+using Kind = game::AutopilotHint::Kind;
 
-SceneObject& trigger(TestWorld& world, const char* name, const char* tag, Vec3 at) {
+SceneObject& hinted(TestWorld& world, const char* name, Kind kind, Vec3 at, float radius = 4.0f) {
     auto& o = world.create(name, at);
-    o.setTag(tag);
-    auto& box = o.add<BoxCollider>();
-    box.setSize(Vec3(8, 2, 1));
-    box.setTrigger(true);
+    auto& hint = o.add<game::AutopilotHint>();
+    hint.kind = kind;
+    hint.radius = radius;
     return o;
 }
 
@@ -28,11 +29,11 @@ struct AutopilotOnACourse : ::testing::Test {
     SceneObject& player = world.create("Player", Vec3(0, 0, 2));
     AutopilotOnACourse() {
         player.setTag("Player");
-        trigger(world, "C2", "checkPoint", Vec3(1, 1, 30));
-        trigger(world, "C1", "checkPoint", Vec3(-1, 1, 15));
-        trigger(world, "Behind", "checkPoint", Vec3(0, 1, -5));
-        trigger(world, "Beyond", "checkPoint", Vec3(0, 1, 60));
-        trigger(world, "Finish", "won", Vec3(0, 1, 45));
+        hinted(world, "C2", Kind::prefer, Vec3(1, 1, 30));
+        hinted(world, "C1", Kind::prefer, Vec3(-1, 1, 15));
+        hinted(world, "Behind", Kind::prefer, Vec3(0, 1, -5));
+        hinted(world, "Beyond", Kind::prefer, Vec3(0, 1, 60));
+        hinted(world, "Finish", Kind::finish, Vec3(0, 1, 45));
     }
 };
 
@@ -107,6 +108,50 @@ TEST_F(AutopilotOnACourse, ASlowTurnOfTheAimStillMovesTheFinger) {
         moves += f.touches[0].phase == TouchPhase::Moved;
     }
     EXPECT_GT(moves, 0);
+}
+
+// A push pad on the straight line between two points: the strong bot's route
+// passes it with room to spare on the side nearer its line, the weak one's runs
+// over it; a pad off to the side leaves the line straight.
+TEST(AutopilotHints, TheStrongRouteGoesRoundAnAvoidedPadOnItsWay) {
+    struct Case {
+        float padX;
+        Autopilot::Skill skill;
+        float closest;   // the route's least distance from the pad's middle across it, at least
+        float farthest;  // and at most
+    };
+    for (Case c : {Case{0.3f, Autopilot::Skill::Strong, 2.0f, 1e9f},
+                   Case{0.3f, Autopilot::Skill::Weak, 0.0f, 0.5f},
+                   Case{3.0f, Autopilot::Skill::Strong, 2.9f, 3.1f}}) {
+        SCOPED_TRACE(testing::Message() << "pad at x " << c.padX);
+        TestWorld world;
+        SceneObject& player = world.create("Player", Vec3(0, 0, 2));
+        player.setTag("Player");
+        hinted(world, "Check", Kind::prefer, Vec3(0, 1, 24));
+        hinted(world, "Finish", Kind::finish, Vec3(0, 1, 40));
+        const Vec3 pad(c.padX, 0.6f, 12.0f);
+        hinted(world, "Pad", Kind::avoid, pad, 1.0f);
+
+        Autopilot pilot(world.runtime, c.skill);
+        InputFrame frame;
+        pilot.poll(frame, 0.0);
+        // The route is a line x(z) from the start through its points.
+        auto xAt = [&](float z) {
+            Vec3 before = player.transform().position();
+            for (const Vec3& p : pilot.route()) {
+                if (p.z >= z)
+                    return before.x + (p.x - before.x) * (z - before.z) / (p.z - before.z);
+                before = p;
+            }
+            return before.x;
+        };
+        float closest = 1e9f;
+        for (float z = pad.z - 1.0f; z <= pad.z + 1.0f; z += 0.1f)
+            closest = std::min(closest, std::abs(xAt(z) - pad.x));
+        EXPECT_GE(closest, c.closest);
+        EXPECT_LE(closest, c.farthest);
+        EXPECT_FLOAT_EQ(pilot.route().back().z, 42.0f);
+    }
 }
 
 }  // namespace

@@ -22,12 +22,14 @@
 #include "engine/services/SoundPlayer.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/character/CharacterMotor.h"
+#include "game/common/Cues.h"
 #include "game/obstacles/obstacleShooter.h"
 #include "game/race/managerScript.h"
 #include "game/sound/MutePreference.h"
 #include "game/sound/SoundNames.h"
 #include "support/QuietSession.h"
 #include "support/TempAssets.h"
+#include "support/TestWorld.h"
 
 namespace crown::test {
 namespace {
@@ -208,6 +210,59 @@ TEST_F(RaceSoundsTest, FallingIntoALosingZoneSoundsTheLoseStingWithTheRestartPan
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_EQ(timesOf(sound, sounds::kLose), std::vector<double>{runtime.time().time()});
     EXPECT_TRUE(timesOf(sound, sounds::kWin).empty());
+}
+
+// Each cue is heard as its clip: the player's own steps and jumps only, those
+// of distant things quieter, one crown chime for a quick swap of the lead.
+TEST(RaceSoundsCues, EachCuePlaysItsClip) {
+    TestWorld world;
+    SceneObject& player = world.create("Player", Vec3(0, 0, 0));
+    player.setTag("Player");
+    SceneObject& other = world.create("Runner1", Vec3(1, 0, 0));
+    other.setTag("runner");
+    RecordingSoundPlayer sound;
+    game::RaceSounds sounds(world.runtime, sound);
+    world.frames(1);  // a running game: a paused one makes no sounds
+
+    struct Case {
+        const char* cue;
+        SceneObject* about;
+        Vec3 at;
+        float amount;
+        const char* clip;  // null: no sound
+        float volume;
+    };
+    const Vec3 near(2, 0, 0), far(0, 0, 100);
+    const Case cases[] = {
+        {game::cues::kCountdown, nullptr, far, 3, sounds::kCountdown, 1.0f},
+        {game::cues::kGo, nullptr, far, 0, sounds::kGo, 1.0f},
+        {game::cues::kFootstep, &player, near, 7, sounds::kFootstep, 0.8f},
+        {game::cues::kFootstep, &other, near, 7, nullptr, 0},
+        {game::cues::kJump, &other, near, 0, nullptr, 0},
+        {game::cues::kJump, &player, near, 0, sounds::kJump, 1.0f},
+        {game::cues::kLaunch, &other, near, 0, sounds::kLaunch, 1.0f},
+        {game::cues::kThrow, nullptr, far, 0, sounds::kThrow, 0.15f},
+        {game::cues::kHit, &other, near, 6, sounds::kHit, 1.0f},
+        {game::cues::kHit, &other, far, 6, sounds::kHit, 0.15f},
+        {game::cues::kLead, &other, near, 0, sounds::kCrown, 1.0f},
+        {game::cues::kLead, &player, near, 0, nullptr, 0},  // 0 s after the last chime
+        {game::cues::kSpeedUp, &player, near, 0, nullptr, 0},
+        {game::cues::kFinish, &player, near, 0, nullptr, 0},
+        {game::cues::kWin, &player, near, 0, sounds::kWin, 1.0f},
+        {game::cues::kLose, &other, far, 0, sounds::kLose, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cue) + (c.about ? " about " + c.about->name() : ""));
+        const size_t before = sound.requests().size();
+        world.runtime.cues().raise({c.cue, c.at, c.about, c.amount});
+        if (!c.clip) {
+            EXPECT_EQ(sound.requests().size(), before);
+            continue;
+        }
+        ASSERT_EQ(sound.requests().size(), before + 1);
+        EXPECT_EQ(sound.requests().back().name, c.clip);
+        EXPECT_NEAR(sound.requests().back().volume, c.volume, 1e-4);
+    }
 }
 
 // The mute choice has its own key: any stored value but 0 mutes, and neither

@@ -1,0 +1,14 @@
+#include "game/autopilot/AutopilotHint.h"
+
+#include "engine/schema/Schema.h"
+
+namespace crown::game {
+
+void describe(engine::Schema<AutopilotHint>& s) {
+    s.setting("kind", &AutopilotHint::kind);
+    s.setting("radius", &AutopilotHint::radius).atLeast(0);
+}
+
+CROWN_COMPONENT(AutopilotHint);
+
+}  // namespace crown::game
