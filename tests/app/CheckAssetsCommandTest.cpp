@@ -57,6 +57,27 @@ TEST(CheckAssets, LayerNamesComeFromTheDirectorysPhysicsSettings) {
     EXPECT_EQ(checkAssets({assets.dir().string()}), 0);
 }
 
+// A Visual names one of the looks the renderer draws; any other name is
+// refused where the file writes it.
+TEST(CheckAssets, RefusesALookTheRendererDoesNotDraw) {
+    TempAssets assets;
+    assets.write("build.json", R"({"scenes": ["start.json"]})");
+    assets.write(
+        "start.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Visual", "look": "gate"}]}]})");
+    EXPECT_EQ(checkAssets({assets.dir().string()}), 0);
+    assets.write(
+        "start.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Visual", "look": "Gate"}]}]})");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(checkAssets({assets.dir().string()}), 1);
+    const std::string error = testing::internal::GetCapturedStdout();
+    EXPECT_NE(error.find("start.json: /objects/0/components/0/look: expected solid, floorStrip, "
+                         "gate, water, body, crown, course, obstacle or ball, got \"Gate\""),
+              std::string::npos)
+        << error;
+}
+
 TEST(CheckAssets, DescribesTheSettingsOfAType) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(checkAssets({"--describe", "PuppetController"}), 0);

@@ -29,10 +29,9 @@ inline constexpr Vec4 kWater{0.1f, 0.35f, 0.8f, 0.85f};
 inline constexpr Vec4 kCrown{1.0f, 0.8f, 0.15f, 1.0f};
 }  // namespace demo
 
-inline Visual& addVisual(SceneObject& o, Visual::Shape shape, Vec4 colour,
-                         float thickness = 0.05f) {
+inline Visual& addVisual(SceneObject& o, std::string look, Vec4 colour, float thickness = 0.05f) {
     auto& v = o.add<Visual>();
-    v.shape = shape;
+    v.look = std::move(look);
     v.colour = colour;
     v.thickness = thickness;
     return v;
@@ -53,14 +52,14 @@ inline void buildDemoCourse(TestWorld& w) {
         addBox(w, "platform" + std::to_string(i), {0.0f, -0.25f, 10.0f + 20.0f * float(i)},
                {10.0f, 0.5f, 19.5f});
     addVisual(addBox(w, "speed", {-2.0f, 0.5f, 30.0f}, {4.0f, 1.0f, 8.0f}, "speedObstacle", true),
-              Visual::Shape::FloorStrip, demo::kSpeedStrip, 0.03f);
+              "floorStrip", demo::kSpeedStrip, 0.03f);
     addVisual(addBox(w, "pad", {2.5f, 0.5f, 22.0f}, {2.5f, 1.0f, 2.5f}, "jumpObstacle", true),
-              Visual::Shape::FloorStrip, demo::kPushPad, 0.08f);
+              "floorStrip", demo::kPushPad, 0.08f);
     addBox(w, "checkpoint", {0.0f, 1.0f, 40.0f}, {10.0f, 2.0f, 1.0f}, "checkPoint", true);
     addVisual(addBox(w, "void", {0.0f, -12.0f, 80.0f}, {80.0f, 2.0f, 200.0f}, "Lost", true),
-              Visual::Shape::Water, demo::kWater);
-    addVisual(addBox(w, "finish", {0.0f, 1.5f, 150.0f}, {10.0f, 3.0f, 2.0f}, "won", true),
-              Visual::Shape::Gate, demo::kFinish);
+              "water", demo::kWater);
+    addVisual(addBox(w, "finish", {0.0f, 1.5f, 150.0f}, {10.0f, 3.0f, 2.0f}, "won", true), "gate",
+              demo::kFinish);
 
     SceneObject& sweeper = addBox(w, "sweeper", {0.0f, 0.6f, 50.0f}, {8.0f, 0.6f, 0.6f});
     sweeper.add<RigidBody>().setKinematic(true);
@@ -81,12 +80,11 @@ inline void buildDemoCourse(TestWorld& w) {
         capsule.setRadius(0.3f);
         capsule.setCenter({0.0f, 0.9f, 0.0f});
         r.add<Animator>();
-        addVisual(r, Visual::Shape::Body, i == 0 ? demo::kPlayer : demo::kRunners[i - 1]).focus =
-            i == 0;
+        addVisual(r, "body", i == 0 ? demo::kPlayer : demo::kRunners[i - 1]).focus = i == 0;
         SceneObject& crown = w.create("crown", {}, &r.transform());
         crown.transform().setLocalPosition({0.0f, 2.1f, 0.0f});
         crown.add<game::CrownMover>().rotationRate = 90.0f;
-        addVisual(crown, Visual::Shape::Crown, demo::kCrown);
+        addVisual(crown, "crown", demo::kCrown);
         crown.setActive(i == 0);
     }
 

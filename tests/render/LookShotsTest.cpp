@@ -59,10 +59,10 @@ Runner addRunner(test::TestWorld& w, const std::string& name, engine::Vec4 colou
     SceneObject& character = w.create(name, at);
     auto& animator = character.add<Animator>();
     animator.setApplyRootMotion(false);  // posed on the spot
-    test::addVisual(character, engine::Visual::Shape::Body, colour);
+    test::addVisual(character, "body", colour);
     SceneObject& crown = w.create("Crown", {0.0f, 1.8f, 0.0f}, &character.transform());
     crown.add<game::CrownMover>().rotationRate = 90.0f;
-    test::addVisual(crown, engine::Visual::Shape::Crown, test::demo::kCrown);
+    test::addVisual(crown, "crown", test::demo::kCrown);
     crown.setActive(false);
     SceneObject& puppet = w.create(name + "Puppet", at + Vec3(3.0f, 0.0f, 0.0f));
     auto& controller = puppet.add<engine::PuppetController>();

@@ -5,6 +5,7 @@
 #include "engine/puppet/PuppetController.h"
 #include "render/DemoCourse.h"
 #include "render/SceneCollector.h"
+#include "render/looks/Palette.h"
 
 namespace crown::render {
 namespace {
@@ -43,10 +44,17 @@ TEST(SceneCollector, DrawsEachRoleItsWayAndHidesCheckpoints) {
     // The checkpoint is not drawn; with a floor strip's Visual the same trigger
     // is, whatever its tag; a retagged strip stays one.
     engine::SceneObject* checkpoint = world.runtime.find("checkpoint");
-    test::addVisual(*checkpoint, engine::Visual::Shape::FloorStrip, test::demo::kSpeedStrip);
+    test::addVisual(*checkpoint, "floorStrip", test::demo::kSpeedStrip);
     world.runtime.find("speed")->setTag("Untagged");
     collector.collect(world.runtime, 16.0f / 9.0f, list);
     EXPECT_EQ(countColour(list, test::demo::kSpeedStrip), 2);
+    // A look no file draws (only a scene built in code can name one) is drawn
+    // solid: the finish without its posts and banner.
+    ASSERT_EQ(countColour(list, palette::kBanner), 3);
+    world.runtime.find("finish")->get<engine::Visual>()->look = "sparkle";
+    collector.collect(world.runtime, 16.0f / 9.0f, list);
+    EXPECT_EQ(countColour(list, test::demo::kFinish), 1);
+    EXPECT_EQ(countColour(list, palette::kBanner), 0);
 }
 
 TEST(SceneCollector, LeavesOutWhatTheCameraCannotSee) {

@@ -12,8 +12,13 @@
 //         s.setting("mass", &RigidBody::mass_).above(0);
 //
 // so a bad value fails at its place in the file, and `crownrun check-assets
-// --describe TYPE` prints the same description.
+// --describe TYPE` prints the same description. A text setting may name one
+// of a list instead:
+//
+//         s.setting("look", &Visual::look).oneOf(kLookNames);
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +78,11 @@ public:
         return add("from " + detail::boundText(low) + " to " + detail::boundText(high),
                    [low, high](double v) { return v >= low && v <= high; });
     }
+    SettingChecks& oneOf(
+        std::span<const std::string_view> names) requires std::same_as<F, std::string> {
+        field_.names.assign(names.begin(), names.end());
+        return *this;
+    }
 
     template <class... A>
     auto setting(A&&... a) {
@@ -126,6 +136,18 @@ public:
                         return error;
                     field = decoded;
                     return std::string();
+                }
+            }
+            if constexpr (std::is_same_v<F, std::string>) {
+                if (!self.names.empty()) {
+                    const bool known =
+                        value.is_string() &&
+                        std::find(self.names.begin(), self.names.end(),
+                                  value.get_ref<const std::string&>()) != self.names.end();
+                    if (!known) {
+                        std::vector<std::string_view> names(self.names.begin(), self.names.end());
+                        return expected(nameList(names), value);
+                    }
                 }
             }
             return FieldCodec<F>::decode(value, field, ctx);

@@ -6,7 +6,7 @@
 namespace crown::engine {
 
 void describe(Schema<Visual>& s) {
-    s.setting("shape", &Visual::shape);
+    s.setting("look", &Visual::look).oneOf(kLookNames);
     s.setting("colour", &Visual::colour);
     s.setting("thickness", &Visual::thickness);
     s.setting("focus", &Visual::focus);
