@@ -14,24 +14,39 @@ export const shotDir = process.env.CROWN_WEB_SHOTS ?? join(root, 'build/web-shot
 // A phone held upright: 360 x 640 CSS pixels at twice the density, with touch.
 export const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-// Starts the server on a free port; resolves to { url, stop }.
-export function serve() {
-  if (!existsSync(join(siteDir, 'crownrun.wasm'))) throw new Error(`no build in ${siteDir}: run scripts/web-build`);
-  const child = spawn(process.execPath, [join(root, 'scripts/web-serve.mjs'), siteDir, '--port', '0'],
+// Starts the server on a free port; resolves to { url, stop, requests }. The
+// server logs each request, so `requests` holds what reached the network:
+// { at (ms, this clock), method, path, status, encoding, bytes (of the body) }.
+export function serve(dir = siteDir) {
+  if (!existsSync(join(dir, 'crownrun.wasm'))) throw new Error(`no build in ${dir}: run scripts/web-build`);
+  const child = spawn(process.execPath, [join(root, 'scripts/web-serve.mjs'), dir, '--port', '0', '--log'],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const requests = [];
   return new Promise((ok, fail) => {
     child.once('error', fail);
     child.once('exit', (code) => fail(new Error(`the server stopped (${code})`)));
-    child.stdout.once('data', (line) => {
-      const url = /(http:\/\/\S+)/.exec(String(line))?.[1];
-      if (!url) return fail(new Error(`the server said: ${line}`));
-      child.removeAllListeners('exit');
-      const stop = () => new Promise((done) => {
-        if (child.exitCode !== null || child.signalCode !== null) return done();
-        child.once('exit', done);
-        child.kill();
-      });
-      ok({ url, stop });
+    let url = null, pending = '';
+    child.stdout.on('data', (chunk) => {
+      const lines = (pending + chunk).split('\n');
+      pending = lines.pop();
+      for (const line of lines) {
+        const logged = /^(\S+) (\S+) (\d+) (\S+) (\d+)$/.exec(line);
+        if (logged) {
+          const [, method, path, status, encoding, bytes] = logged;
+          requests.push({ at: Date.now(), method, path, status: Number(status), encoding, bytes: Number(bytes) });
+          continue;
+        }
+        if (url) continue;
+        url = /(http:\/\/\S+)/.exec(line)?.[1];
+        if (!url) return fail(new Error(`the server said: ${line}`));
+        child.removeAllListeners('exit');
+        const stop = () => new Promise((done) => {
+          if (child.exitCode !== null || child.signalCode !== null) return done();
+          child.once('exit', done);
+          child.kill();
+        });
+        ok({ url, stop, requests });
+      }
     });
   });
 }
@@ -55,10 +70,10 @@ export async function launch() {
   return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, protocolTimeout: 120000 });
 }
 
-// A new tab sized as a phone, its console kept for the test to read.
-export async function openPage(browser) {
+// A new tab sized as a phone (or the viewport given), its console kept for the test to read.
+export async function openPage(browser, viewport = phone) {
   const page = await browser.newPage();
-  await page.setViewport(phone);
+  await page.setViewport(viewport);
   page.log = [];
   page.on('console', (m) => page.log.push(m.text()));
   page.on('pageerror', (e) => page.log.push(`pageerror: ${e.message}`));
