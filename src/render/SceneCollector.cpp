@@ -74,9 +74,8 @@ void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out
     cameraPosition_ = pose.position;
     physics_ = runtime.system<PhysicsWorld>();
 
-    std::vector<SceneObject*> objects = runtime.objects();
-    findRunners(objects);
-    for (const SceneObject* o : objects) {
+    findRunners(runtime);
+    for (const SceneObject* o : runtime.objectsWith<Visual, Collider>()) {
         if (!o->activeInHierarchy()) continue;
         if (const Visual* crown = visualOf(*o, Visual::Shape::Crown)) {
             addCrown(*crown, out);
@@ -91,7 +90,7 @@ void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out
     for (Vec3 p : shadowCasters_) addShadow(p, 0.45f, out);
 }
 
-void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
+void SceneCollector::findRunners(const Runtime& runtime) {
     bodyColour_.clear();
     drawnByPuppet_.clear();
     drawnByPose_.clear();
@@ -99,13 +98,13 @@ void SceneCollector::findRunners(const std::vector<SceneObject*>& objects) {
     shadowCasters_.clear();
     heads_.clear();
     int others = 0;
-    for (const SceneObject* o : objects) {
+    for (const SceneObject* o : runtime.objectsWith<Visual>()) {
         const Visual* body = visualOf(*o, Visual::Shape::Body);
         if (!body) continue;
         runners_.push_back(o);
         bodyColour_[o] = body->colour;
     }
-    for (const SceneObject* o : objects) {
+    for (const SceneObject* o : runtime.objectsWith<PuppetController>()) {
         const auto* puppet = o->get<PuppetController>();
         if (!puppet || !o->activeInHierarchy()) continue;
         const SceneObject* runner = runnerAbove(puppet->target());

@@ -43,7 +43,7 @@ public:
     void collect(const engine::Runtime& runtime, float aspect, DrawList& out);
 
 private:
-    void findRunners(const std::vector<engine::SceneObject*>& objects);
+    void findRunners(const engine::Runtime& runtime);
     void addCollider(const engine::Collider& collider, DrawList& out);
     void addShape(const engine::Collider& collider, engine::Vec4 colour, Surface surface,
                   DrawList& out, bool jointed = false) const;

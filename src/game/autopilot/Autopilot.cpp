@@ -46,8 +46,8 @@ Box boundsOf(const engine::SceneObject& o) {
 
 std::vector<const engine::SceneObject*> withTag(const engine::Runtime& runtime, const char* tag) {
     std::vector<const engine::SceneObject*> found;
-    for (auto* o : runtime.objects())
-        if (o->compareTag(tag) && o->activeInHierarchy()) found.push_back(o);
+    for (auto* o : runtime.objectsWithTag(tag))
+        if (o->activeInHierarchy()) found.push_back(o);
     return found;
 }
 

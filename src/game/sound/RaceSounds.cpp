@@ -66,24 +66,27 @@ void RaceSounds::watchLevel() {
     standings_.reset();
     leader_ = -1;
     panels_.clear();
-    for (SceneObject* o : runtime_.objects()) {
-        newestSeen_ = std::max(newestSeen_, o->id());
-        if (auto* hud = o->get<CanvasController>()) countdown_ = hud->startText;
-        if (o->get<CharacterMotor>()) runners_.push_back(o->ref());
-        if (o->compareTag(tags::kPlayer))
-            if (auto* motor = o->get<ThirdPersonCharacter>()) {
-                motor_ = o->ref<CharacterMotor>(motor);
-                if (auto* body = o->get<RigidBody>()) body_ = o->ref(body);
-                panels_ = {{motor->panelcontinue, sounds::kWin, false},
-                           {motor->panelRateUs, sounds::kWin, false},
-                           {motor->panelRestart, sounds::kLose, false}};
-            }
-        if (auto* puppet = o->get<PuppetController>())
-            puppets_.push_back({o->ref(puppet), puppet->pinWeight() <= 0.0f});
-        if (auto* shooter = o->get<obstacleShooter>(); shooter && shooter->ball)
-            ballNames_.insert(shooter->ball->name());
-        if (auto* standings = o->get<managerScript>()) standings_ = o->ref(standings);
+    newestSeen_ = std::max(newestSeen_, runtime_.newestObjectId());
+    for (SceneObject* o : runtime_.objectsWith<CanvasController>())
+        countdown_ = o->get<CanvasController>()->startText;
+    for (SceneObject* o : runtime_.objectsWith<CharacterMotor>()) runners_.push_back(o->ref());
+    for (SceneObject* o : runtime_.objectsWithTag(tags::kPlayer))
+        if (auto* motor = o->get<ThirdPersonCharacter>()) {
+            motor_ = o->ref<CharacterMotor>(motor);
+            if (auto* body = o->get<RigidBody>()) body_ = o->ref(body);
+            panels_ = {{motor->panelcontinue, sounds::kWin, false},
+                       {motor->panelRateUs, sounds::kWin, false},
+                       {motor->panelRestart, sounds::kLose, false}};
+        }
+    for (SceneObject* o : runtime_.objectsWith<PuppetController>()) {
+        auto* puppet = o->get<PuppetController>();
+        puppets_.push_back({o->ref(puppet), puppet->pinWeight() <= 0.0f});
     }
+    for (SceneObject* o : runtime_.objectsWith<obstacleShooter>())
+        if (auto* shooter = o->get<obstacleShooter>(); shooter->ball)
+            ballNames_.insert(shooter->ball->name());
+    for (SceneObject* o : runtime_.objectsWith<managerScript>())
+        standings_ = o->ref(o->get<managerScript>());
     for (Panel& p : panels_) p.shown = p.object && p.object->activeSelf();
 }
 
@@ -155,15 +158,15 @@ void RaceSounds::launches() {
 void RaceSounds::balls() {
     // New copies of a thrower's ball: thrown this frame.
     if (!ballNames_.empty()) {
-        const auto objects = runtime_.objects();
-        for (auto it = objects.rbegin(); it != objects.rend() && (*it)->id() > newestSeen_; ++it) {
+        const auto bodies = runtime_.objectsWith<RigidBody>();
+        for (auto it = bodies.rbegin(); it != bodies.rend() && (*it)->id() > newestSeen_; ++it) {
             SceneObject& o = **it;
             RigidBody* body = o.get<RigidBody>();
-            if (!body || !ballNames_.contains(o.name())) continue;
+            if (!ballNames_.contains(o.name())) continue;
             player_.play(sounds::kThrow, volumeAt(o.transform().position()));
             balls_.push_back({o.ref(body), body->velocity()});
         }
-        if (!objects.empty()) newestSeen_ = std::max(newestSeen_, objects.back()->id());
+        newestSeen_ = std::max(newestSeen_, runtime_.newestObjectId());
     }
     // A ball that changes course sharply next to a runner hit it; it hits once.
     std::erase_if(balls_, [this](Ball& ball) {
