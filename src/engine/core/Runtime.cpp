@@ -226,8 +226,8 @@ std::vector<SceneObject*> Runtime::objectsWithTag(std::string_view tag) const {
     return live;
 }
 
-void Runtime::inCreationOrder(std::vector<SceneObject*>& objects) {
-    std::ranges::sort(objects, {}, &SceneObject::id);
+void Runtime::inCreationOrder(std::vector<SceneObject*>& objects, bool merge) {
+    if (merge) std::ranges::sort(objects, {}, &SceneObject::id);
     const auto repeats = std::ranges::unique(objects);
     objects.erase(repeats.begin(), repeats.end());
 }

@@ -165,8 +165,8 @@ private:
     const std::vector<Component*>& indexed(std::type_index type, SceneIndex::Match match) const {
         return index_.components(type, match, components_);
     }
-    // Sorts by creation and drops repeats.
-    static void inCreationOrder(std::vector<SceneObject*>& objects);
+    // Drops repeats from objects in creation order; `merge` sorts them first.
+    static void inCreationOrder(std::vector<SceneObject*>& objects, bool merge);
     template <class T>
     static bool isA(const Component& component) {
         return dynamic_cast<const T*>(&component) != nullptr;
@@ -237,7 +237,7 @@ std::vector<SceneObject*> Runtime::objectsWith() const {
             if (!c->object().destroyed()) found.push_back(&c->object());
     };
     (collect(indexed(typeid(T), &isA<T>)), ...);
-    inCreationOrder(found);
+    inCreationOrder(found, sizeof...(T) > 1);
     return found;
 }
 
