@@ -28,10 +28,8 @@ AutoContinue::~AutoContinue() {
 
 void AutoContinue::sceneLoaded(int, const std::string&) {
     buttons_.clear();
-    for (engine::SceneObject* o : runtime_.objects())
-        for (auto& c : o->components())
-            if (auto* button = dynamic_cast<engine::Button*>(c.get()))
-                buttons_.push_back(o->ref(button));
+    for (engine::Button* button : runtime_.componentsOf<engine::Button>())
+        buttons_.push_back(button->object().ref(button));
 }
 
 void AutoContinue::afterFrame(bool pressRateUs) {

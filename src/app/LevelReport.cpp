@@ -1,5 +1,6 @@
 #include "app/LevelReport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/assets/AssetLibrary.h"
@@ -46,11 +47,13 @@ void LevelReport::activeFlagChanged(engine::SceneObject& object, bool value) {
         // The finish goes away as the first runner enters it: that is the runner
         // furthest along the course.
         const engine::SceneObject* first = nullptr;
-        for (engine::SceneObject* o : runtime_.objects()) {
-            if (!o->compareTag(game::tags::kPlayer) && !o->compareTag(game::tags::kRunner))
-                continue;
+        auto racers = runtime_.objectsWithTag(game::tags::kPlayer);
+        for (engine::SceneObject* o : runtime_.objectsWithTag(game::tags::kRunner))
+            racers.push_back(o);
+        // Creation order, so that the older of two level runners is named.
+        std::ranges::sort(racers, {}, &engine::SceneObject::id);
+        for (const engine::SceneObject* o : racers)
             if (!first || o->transform().position().z > first->transform().position().z) first = o;
-        }
         level.winner = first ? first->name() : "?";
         level.finishedAfter = runtime_.time().time() - level.startedAt;
     }

@@ -3,9 +3,11 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -122,9 +124,23 @@ void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overl
     ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
+namespace {
+// What the HUD draws, in creation order: objects with text or a button, and
+// the panels that hold buttons.
+std::vector<SceneObject*> drawnOnHud(const Runtime& runtime) {
+    std::vector<SceneObject*> drawn = runtime.objectsWith<TextElement, Button>();
+    for (const Button* b : runtime.componentsOf<Button>())
+        if (SceneObject* panel = b->object().parent()) drawn.push_back(panel);
+    std::ranges::sort(drawn, {}, &SceneObject::id);
+    const auto repeats = std::ranges::unique(drawn);
+    drawn.erase(repeats.begin(), repeats.end());
+    return drawn;
+}
+}  // namespace
+
 void Hud::drawScene(const Runtime& runtime, Vec2 windowSize, float scale) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    for (const SceneObject* o : runtime.objects()) {
+    for (const SceneObject* o : drawnOnHud(runtime)) {
         if (!o->activeInHierarchy()) continue;
         // A panel: an object whose own children hold buttons gets a backdrop around them.
         if (o->parent() && !o->get<Button>()) {

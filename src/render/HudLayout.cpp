@@ -32,7 +32,7 @@ Rect layoutRect(const ScreenLayout& layout, Vec2 windowSize, float scale) {
 
 Button* buttonAt(const Runtime& runtime, Vec2 point, Vec2 windowSize, float scale) {
     Button* hit = nullptr;
-    for (SceneObject* o : runtime.objects()) {
+    for (SceneObject* o : runtime.objectsWith<Button>()) {
         if (!o->activeInHierarchy()) continue;
         Button* button = o->get<Button>();
         if (button && button->enabled() &&

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/puppet/PuppetController.h"
 #include "engine/view/Visual.h"
 #include "render/CameraView.h"
 #include "render/looks/BlobShadow.h"
@@ -44,7 +45,10 @@ void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out
     out.frustum = Frustum::of(out.view.viewProjection);
     out.view.cameraPosition = pose.position;
 
-    const std::vector<SceneObject*> objects = runtime.objects();
+    // Everything a look draws has a Visual or a collider; puppets colour the
+    // body parts they move.
+    const std::vector<SceneObject*> objects =
+        runtime.objectsWith<Visual, Collider, PuppetController>();
     shadowCasters_.clear();
     runners_.gather(objects, shadowCasters_);
     const LookContext context{runtime.system<PhysicsWorld>(), &runners_, pose.position};

@@ -21,7 +21,7 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
     state["paused"] = loop.paused();
     nlohmann::json texts = nlohmann::json::array(), buttons = nlohmann::json::array();
     const Vec2 size = loop.windowSize();
-    for (const SceneObject* o : runtime.objects()) {
+    for (const SceneObject* o : runtime.objectsWith<TextElement, Button>()) {
         if (!o->activeInHierarchy()) continue;
         if (const TextElement* t = o->get<TextElement>()) texts.push_back(t->text());
         if (const Button* b = o->get<Button>(); b && b->enabled()) {

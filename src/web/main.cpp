@@ -64,7 +64,7 @@ void canvasSize(int& width, int& height) {
 // A countdown digit on screen: the race is about to start.
 bool showsCountdown(const engine::Runtime& runtime) {
     if (runtime.activeBuildIndex() <= 0) return false;
-    for (const engine::SceneObject* o : runtime.objects()) {
+    for (const engine::SceneObject* o : runtime.objectsWith<engine::TextElement>()) {
         const auto* t = o->activeInHierarchy() ? o->get<engine::TextElement>() : nullptr;
         if (t && (t->text() == "3" || t->text() == "2" || t->text() == "1")) return true;
     }

@@ -148,6 +148,7 @@ SceneObject& Runtime::createObject(std::string name, Transform* parent, bool act
     object->active_ = active;
     if (parent) object->transform().setParent(parent, false);
     objects_.push_back(object);
+    index_.objectAdded(*object);
     return *object;
 }
 
@@ -213,9 +214,26 @@ SceneObject* Runtime::find(std::string_view path) const {
 }
 
 SceneObject* Runtime::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->destroyed() && o->compareTag(tag) && o->activeInHierarchy()) return o.get();
+    for (SceneObject* o : index_.tagged(tag, objects_))
+        if (!o->destroyed() && o->activeInHierarchy()) return o;
     return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::objectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> live;
+    for (SceneObject* o : index_.tagged(tag, objects_))
+        if (!o->destroyed()) live.push_back(o);
+    return live;
+}
+
+void Runtime::inCreationOrder(std::vector<SceneObject*>& objects, bool merge) {
+    if (merge) std::ranges::sort(objects, {}, &SceneObject::id);
+    const auto repeats = std::ranges::unique(objects);
+    objects.erase(repeats.begin(), repeats.end());
+}
+
+void Runtime::tagChanged(SceneObject& object, const std::string& oldTag) {
+    index_.tagChanged(object, oldTag);
 }
 
 // --- scenes ----------------------------------------------------------------
@@ -249,6 +267,7 @@ void Runtime::componentAttached(Component& component) {
     component.type_ = ComponentTypes::global().find(typeid(component));
     component.order_ = nextComponentOrder_++;
     components_.push_back(&component);
+    index_.componentAdded(component);
     if (!component.object().activeInHierarchy()) return;
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(&component);
@@ -459,6 +478,7 @@ void Runtime::collectGarbage() {
     needsCompaction_ = false;
     auto dead = [](Component* c) { return c->object().destroyed(); };
     std::erase_if(components_, dead);
+    index_.dropDestroyed();
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
     for (auto& inv : invocations_)

@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Cue.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneIndex.h"
 #include "engine/core/Time.h"
 #include "engine/services/Services.h"
 
@@ -63,7 +66,21 @@ public:
     // Every live object, in creation order.
     std::vector<SceneObject*> objects() const;
     SceneObject* find(std::string_view path) const;
+    // The first active object with the tag.
     SceneObject* findWithTag(std::string_view tag) const;
+
+    // Look-ups that need no walk over the scene. Each lists what lives now, in
+    // the order of a walk over objects() and then over each object's components.
+    // Every component of type T (or of a type derived from it), active or not.
+    template <class T>
+    std::vector<T*> componentsOf() const;
+    // Every object with a component of at least one of the types.
+    template <class... T>
+    std::vector<SceneObject*> objectsWith() const;
+    // Every object with the tag, active or not.
+    std::vector<SceneObject*> objectsWithTag(std::string_view tag) const;
+    // The id of the newest object made, destroyed since or not; 0 before the first.
+    std::uint64_t newestObjectId() const { return nextObjectId_ - 1; }
 
     // --- scenes by build index ---
     void setSceneSource(SceneSource* source) { sceneSource_ = source; }
@@ -148,6 +165,16 @@ private:
     };
 
     void componentAttached(Component& component);
+    void tagChanged(SceneObject& object, const std::string& oldTag);
+    const std::vector<Component*>& indexed(std::type_index type, SceneIndex::Match match) const {
+        return index_.components(type, match, components_);
+    }
+    // Drops repeats from objects in creation order; `merge` sorts them first.
+    static void inCreationOrder(std::vector<SceneObject*>& objects, bool merge);
+    template <class T>
+    static bool isA(const Component& component) {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    }
     void activeFlagChanged(SceneObject& object, bool wasActiveInHierarchy);
     // The object (and the children that follow it) entered or left the active hierarchy.
     void activityChanged(SceneObject& object, bool wasActiveInHierarchy);
@@ -176,6 +203,7 @@ private:
     // frame, so that pointers the frame still holds remain valid.
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // creation order; shrinks only at the end of a frame
+    mutable SceneIndex index_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<RoutineEntry> routines_;
@@ -195,5 +223,27 @@ private:
     int pendingLoad_ = -1;
     bool warnedBadDt_ = false;
 };
+
+template <class T>
+std::vector<T*> Runtime::componentsOf() const {
+    const std::vector<Component*>& group = indexed(typeid(T), &isA<T>);
+    std::vector<T*> live;
+    live.reserve(group.size());
+    for (Component* c : group)
+        if (!c->object().destroyed()) live.push_back(static_cast<T*>(c));
+    return live;
+}
+
+template <class... T>
+std::vector<SceneObject*> Runtime::objectsWith() const {
+    std::vector<SceneObject*> found;
+    auto collect = [&](const std::vector<Component*>& group) {
+        for (Component* c : group)
+            if (!c->object().destroyed()) found.push_back(&c->object());
+    };
+    (collect(indexed(typeid(T), &isA<T>)), ...);
+    inCreationOrder(found, sizeof...(T) > 1);
+    return found;
+}
 
 }  // namespace crown::engine

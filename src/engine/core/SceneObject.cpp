@@ -17,6 +17,12 @@ std::string SceneObject::path() const {
     return p;
 }
 
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    runtime_->tagChanged(*this, old);
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         runtime_->log().warning("layer " + std::to_string(layer) + " is outside 0 to 31; kept " +

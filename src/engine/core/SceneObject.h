@@ -33,7 +33,7 @@ public:
     std::string path() const;
 
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     int layer() const { return layer_; }

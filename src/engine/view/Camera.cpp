@@ -14,9 +14,9 @@ void describe(Schema<Camera>& s) {
 CROWN_COMPONENT(Camera);
 
 Camera* Camera::main(const Runtime& runtime) {
-    for (SceneObject* o : runtime.objects())
-        if (o->compareTag("MainCamera") && o->activeInHierarchy())
-            if (auto* camera = o->get<Camera>()) return camera;
+    for (Camera* camera : runtime.componentsOf<Camera>())
+        if (camera->object().compareTag("MainCamera") && camera->object().activeInHierarchy())
+            return camera;
     return nullptr;
 }
 

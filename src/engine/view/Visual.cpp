@@ -15,7 +15,7 @@ void describe(Schema<Visual>& s) {
 CROWN_COMPONENT(Visual);
 
 const Visual* Visual::focusOf(const Runtime& runtime) {
-    for (const SceneObject* o : runtime.objects())
+    for (const SceneObject* o : runtime.objectsWith<Visual>())
         if (o->activeInHierarchy())
             if (const auto* visual = o->get<Visual>(); visual && visual->focus) return visual;
     return nullptr;

@@ -34,7 +34,7 @@ constexpr float kAimAhead = 5.0f;
 std::vector<const AutopilotHint*> hintsOf(const engine::Runtime& runtime,
                                           AutopilotHint::Kind kind) {
     std::vector<const AutopilotHint*> found;
-    for (auto* o : runtime.objects())
+    for (auto* o : runtime.objectsWith<AutopilotHint>())
         if (auto* hint = o->get<AutopilotHint>();
             hint && hint->kind == kind && hint->isActiveAndEnabled())
             found.push_back(hint);
