@@ -48,6 +48,7 @@ SessionSettings sessionSettings(const PlayOptions& o, const PlayPlatform& platfo
     session.prefs = o.fresh ? SessionSettings::Prefs::Fresh : platform.prefs;
     session.prefsFile = platform.prefsFile;
     session.makeUrlOpener = platform.makeUrlOpener;
+    session.ads.manualClock = platform.adsOnTheLoop;
     if (o.adsFill) session.ads.fillRate = *o.adsFill;
     if (o.adsLatency) session.ads.latencySeconds = *o.adsLatency;
     // The SDK sizes its banner for the screen's height in dp (see HudLayout).

@@ -34,6 +34,10 @@ struct PlayPlatform {
     engine::Preferences::Listener prefsWritten;
     // What opens web addresses; without it they are logged, not opened.
     std::function<std::unique_ptr<engine::UrlOpener>(engine::Log&)> makeUrlOpener;
+    // The ads' clock is the loop's: it moves once a frame, by the frame's time,
+    // and their notifications run on the loop (a platform without threads).
+    // Otherwise they keep wall time on a thread of their own.
+    bool adsOnTheLoop = false;
     // A first level that the build lacks plays the start scene with a warning
     // (a page's address must still show the game) instead of being refused.
     bool unknownLevelPlaysStart = false;

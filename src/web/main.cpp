@@ -106,6 +106,7 @@ int start() {
     browser.makeUrlOpener = [](engine::Log& log) {
         return std::make_unique<web::BrowserUrlOpener>(log);
     };
+    browser.adsOnTheLoop = true;  // the page has no threads
     browser.unknownLevelPlaysStart = true;
     auto opened = app::PlaySession::open(options, browser);
     if (auto* problem = std::get_if<app::PlayProblem>(&opened)) {
