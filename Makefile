@@ -28,7 +28,7 @@ test: build-dev
 	$(MAKE) --no-print-directory test-web
 
 # The inner loop: the debug suite without the tests labelled "slow" (whole
-# games and long simulations, listed in tests/CMakeLists.txt).
+# games and long simulations, named SLOW_...; see tests/CMakeLists.txt).
 test-fast: build-dev
 	ctest --preset dev --label-exclude slow
 

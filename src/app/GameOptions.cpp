@@ -34,6 +34,13 @@ void addGameOptions(OptionParser& parser, GameOptions& o) {
                    o.adsFill = *p;
                    return {};
                })
+        .value("--ads-latency", "S", "seconds an ad takes to load (default 0.5)",
+               [&o](std::string_view v) -> std::string {
+                   auto s = realNumber(v);
+                   if (!s || *s < 0.0) return "expected a number of seconds of 0 or more";
+                   o.adsLatency = *s;
+                   return {};
+               })
         .optionalValue("--autopilot", "weak",
                        "the bot plays the player's runner (weak: badly, so it can lose)",
                        [&o](std::string_view v) -> std::string {

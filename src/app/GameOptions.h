@@ -15,6 +15,7 @@ struct GameOptions {
     bool fresh = false;  // empty stored progress in a temporary directory
     std::optional<std::uint64_t> seed;                // from entropy when absent
     std::optional<double> adsFill;                    // 0 to 1
+    std::optional<double> adsLatency;                 // seconds from a load to its notification
     std::optional<game::Autopilot::Skill> autopilot;  // absent: the player plays
 };
 

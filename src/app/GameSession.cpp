@@ -42,8 +42,6 @@ GameSession::GameSession(const SessionSettings& settings)
     }
     if (settings.makeUrlOpener) {
         urls_ = settings.makeUrlOpener(log_);
-    } else if (settings.openUrls) {
-        urls_ = std::make_unique<SystemUrlOpener>(log_);
     } else {
         urls_ = std::make_unique<RecordingUrlOpener>(log_);
     }

@@ -37,8 +37,8 @@ struct SessionSettings {
         Fresh,     // an empty file in a temporary directory, removed afterwards
     } prefs = Prefs::UserFile;
     std::filesystem::path prefsFile;
-    bool openUrls = false;  // false: web addresses are logged, not opened
-    // Makes the opener in place of the system's one (a platform with its own, the browser).
+    // Makes what opens web addresses (a platform's own: the desktop's handler,
+    // the browser's new tab); without it they are logged, not opened.
     std::function<std::unique_ptr<engine::UrlOpener>(engine::Log&)> makeUrlOpener;
     bool logToStderr = true;
     // The ads stand-in; `sim` runs it on a manual clock that it advances per frame.

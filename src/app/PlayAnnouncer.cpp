@@ -77,4 +77,8 @@ void PlayAnnouncer::screenshotSaved(const std::string& path) {
     std::fflush(stdout);
 }
 
+void PlayAnnouncer::screenshotFailed(const std::string& error) {
+    std::fprintf(stderr, "crownrun play: %s\n", error.c_str());
+}
+
 }  // namespace crown::app

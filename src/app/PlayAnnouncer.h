@@ -3,7 +3,8 @@
 // script, the browser's console): a scene loaded; a panel with buttons shown,
 // with each button's centre in window units to click; a fullscreen ad shown,
 // with its close button and when it may be pressed; the sound switched; a
-// screenshot saved, with where the player is. Times are seconds of play.
+// screenshot saved, with where the player is. Times are seconds of play. A
+// screenshot that could not be saved is said on standard error.
 #include "engine/core/Runtime.h"
 #include "render/PlayLoop.h"
 
@@ -23,6 +24,7 @@ private:
     void adShown(const engine::Ad& ad, engine::Vec2 closeAt, double closableAfter) override;
     void soundSwitched(bool muted) override;
     void screenshotSaved(const std::string& path) override;
+    void screenshotFailed(const std::string& error) override;
 
     engine::Runtime& runtime_;
     render::PlayLoop& loop_;

@@ -1,10 +1,11 @@
 // crownrun play: the game in a window, or the headless race where no display exists.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <sstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <variant>
 
 #include "app/Commands.h"
 #include "app/PlayOptions.h"
@@ -12,12 +13,8 @@
 #include "game/autopilot/Autopilot.h"
 
 #ifdef CROWN_HAS_RENDER
-#include "app/GameSession.h"
-#include "app/PlayAnnouncer.h"
-#include "game/sound/SoundBank.h"
-#include "render/HudLayout.h"
-#include "render/PlayLoop.h"
-#include "render/SdlSoundPlayer.h"
+#include "app/PlaySession.h"
+#include "engine/services/SystemUrlOpener.h"
 #endif
 
 namespace crown::app {
@@ -36,9 +33,7 @@ bool haveDisplay() {
 // on fresh progress, so that a demonstration never writes the player's own.
 int runHeadless(const PlayOptions& o) {
     SimOptions race;
-    race.level = o.level;
-    race.seed = o.seed;
-    race.adsFill = o.adsFill;
+    static_cast<GameOptions&>(race) = o;
     race.fresh = true;
     race.autopilot = game::Autopilot::Skill::Strong;
     race.autoContinue = true;
@@ -47,86 +42,47 @@ int runHeadless(const PlayOptions& o) {
 }
 
 #ifdef CROWN_HAS_RENDER
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
 constexpr int kNoWindow = -1;
-constexpr int kSoundRate = 44100;
+constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when the display gives no vsync
+
+// The desktop paces the frames itself: one per display refresh where the
+// display waits for it (vsync), else about 60 a second; at a fixed frame time
+// (captures and tests) as fast as they can come.
+int pace(PlaySession& session) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (true) {
+        auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!session.step(elapsed)) break;
+        if (!session.loop().vsync() && !session.fixedFrameTime()) {
+            double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < kFallbackFrame)
+                std::this_thread::sleep_for(std::chrono::duration<double>(kFallbackFrame - spent));
+        }
+    }
+    return session.exitCode();
+}
 
 // The exit code of the game in a window, or kNoWindow when none could be opened.
 int runWindow(const PlayOptions& o) {
-    render::PlaySettings settings;
-    settings.window.width = o.width;
-    settings.window.height = o.height;
-    settings.window.fullscreen = o.fullscreen;
-    settings.quitAt = o.quitAt;
-    settings.fixedDt = o.fixedDt;
-    for (auto& s : o.screenshots) settings.screenshots.push_back({s.at, s.path});
-    if (o.inputScript == "-") {
-        settings.scriptFromStdin = true;
-    } else if (!o.inputScript.empty()) {
-        std::string text, error;
-        if (!readFile(o.inputScript, text)) {
-            std::fprintf(stderr, "crownrun play: cannot read %s\n", o.inputScript.c_str());
-            return 2;
+    PlayPlatform desktop;
+    desktop.prefs = SessionSettings::Prefs::UserFile;
+    desktop.makeUrlOpener = [](engine::Log& log) {
+        return std::make_unique<engine::SystemUrlOpener>(log);
+    };
+    auto opened = PlaySession::open(o, desktop);
+    if (auto* problem = std::get_if<PlayProblem>(&opened)) {
+        if (!problem->noWindow) {
+            std::fprintf(stderr, "crownrun play: %s\n", problem->message.c_str());
+            return problem->exitCode;
         }
-        if (!render::parseInputScript(text, settings.script, error)) {
-            std::fprintf(stderr, "crownrun play: %s: %s\n", o.inputScript.c_str(), error.c_str());
-            return 2;
-        }
-    }
-
-    SessionSettings session;
-    session.seed = o.seed;
-    session.prefs = o.fresh ? SessionSettings::Prefs::Fresh : SessionSettings::Prefs::UserFile;
-    session.openUrls = true;
-    if (o.adsFill) session.ads.fillRate = *o.adsFill;
-    // The SDK sizes its banner for the screen's height in dp (see HudLayout).
-    session.ads.screenHeightDp =
-        float(o.height) / render::uiScale({float(o.width), float(o.height)}, 0.0f);
-    // Made before the session and so gone after it: the session's race sounds use it.
-    std::unique_ptr<render::SdlSoundPlayer> speaker;
-    GameSession game(session);
-    if (o.sound) {
-        speaker = render::SdlSoundPlayer::open(game::raceSoundClips(kSoundRate), game.log());
-        if (speaker) game.useSound(*speaker);
-    }
-    game.restoreMute();
-    if (auto& problem = game.buildListError()) {
-        std::fprintf(stderr, "crownrun play: %s\n", problem->text().c_str());
-        return 3;
-    }
-    engine::Runtime& runtime = game.runtime();
-    const int first = o.level;
-    if (first >= game.assets().sceneCount()) {
-        std::fprintf(stderr, "crownrun play: no scene with build index %d (the build has %d)\n",
-                     first, game.assets().sceneCount());
-        return 2;
-    }
-    runtime.loadScene(first);
-
-    render::PlayLoop loop(runtime, std::move(settings));
-    loop.setSound(&game.sound(), [&game](bool muted) { game.setMuted(muted); });
-    // The bot's finger stands in for the mouse's; keys and clicks on buttons still work.
-    std::optional<game::Autopilot> pilot;
-    if (o.autopilot) {
-        pilot.emplace(runtime, *o.autopilot, &loop.windowInput());
-        loop.setInputBackend(&*pilot);
-    }
-    std::string error;
-    if (!loop.open(error)) {
         std::fprintf(stderr, "crownrun play: %s; running the headless race instead.\n",
-                     error.c_str());
+                     problem->message.c_str());
         return kNoWindow;
     }
-    PlayAnnouncer announcer(runtime, loop);
-    return loop.run();
+    return pace(*std::get<std::unique_ptr<PlaySession>>(opened));
 }
 #endif
 

@@ -87,8 +87,6 @@ OptionParser table(SimOptions& o) {
               o.autoContinue)
         .flag("--until-rest", "stop once the rate-us panel shows (or after an hour of game time)",
               o.untilRest)
-        .value("--ads-latency", "S", "seconds an ad takes to load (default 0.5)",
-               keepSeconds(o.adsLatency))
         .flag("--ads-offline", "every ad load fails with \"Network error\"", o.adsOffline)
         .value("--assets", "DIR", "read the game's assets from DIR", keepText(o.assets))
         .flag("--help", "show this help", o.help);

@@ -41,7 +41,6 @@ struct SimOptions : GameOptions {
     // run stops once the rate-us panel shows.
     bool autoContinue = false;
     bool untilRest = false;
-    std::optional<double> adsLatency;
     bool adsOffline = false;
     bool help = false;
 

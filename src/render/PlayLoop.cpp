@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <thread>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -18,7 +16,6 @@ namespace crown::render {
 using namespace engine;
 
 namespace {
-constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when the display gives no vsync
 // A video interstitial can be closed only after this long, as video ads do.
 constexpr double kVideoCloseDelay = 5.0;
 }  // namespace
@@ -62,25 +59,6 @@ void PlayLoop::updateShownAd() {
     if (!observer_) return;
     Rect close = interstitialCloseRect(window_->size(), renderer_->uiScale());
     observer_->adShown(*ad, 0.5f * (close.min + close.max), ad->isVideo() ? kVideoCloseDelay : 0.0);
-}
-
-int PlayLoop::run() {
-    begin();
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (true) {
-        auto now = Clock::now();
-        double elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (!step(elapsed)) break;
-        // A fixed frame time is for captures and tests: they run as fast as they can.
-        if (!window_->vsync() && settings_.fixedDt <= 0.0f) {
-            double spent = std::chrono::duration<double>(Clock::now() - now).count();
-            if (spent < kFallbackFrame)
-                std::this_thread::sleep_for(std::chrono::duration<double>(kFallbackFrame - spent));
-        }
-    }
-    return exitCode();
 }
 
 void PlayLoop::begin() {
@@ -237,6 +215,10 @@ void PlayLoop::setPaused(bool paused) {
     pressedButton_.reset();
 }
 
+bool PlayLoop::muted() const {
+    return sound_ && sound_->muted();
+}
+
 void PlayLoop::toggleMute() {
     if (!sound_) return;
     const bool muted = !sound_->muted();
@@ -255,7 +237,7 @@ void PlayLoop::takeScreenshots() {
         if (saveScreenshot(shots.front().path, int(pixels.x), int(pixels.y), error)) {
             if (observer_) observer_->screenshotSaved(shots.front().path);
         } else {
-            std::fprintf(stderr, "crownrun play: %s\n", error.c_str());
+            if (observer_) observer_->screenshotFailed(error);
             ++failures_;
         }
         shots.erase(shots.begin());
@@ -266,7 +248,7 @@ Overlays PlayLoop::overlays() const {
     Overlays o;
     o.paused = paused_;
     o.soundButton = sound_ != nullptr;
-    o.muted = sound_ && sound_->muted();
+    o.muted = muted();
     AdsSdk* ads = runtime_.services().ads;
     if (!ads) return o;
     if (auto banner = ads->visibleBanner()) {

@@ -57,6 +57,8 @@ public:
                          double /*closableAfter*/) {}
     virtual void soundSwitched(bool /*muted*/) {}
     virtual void screenshotSaved(const std::string& /*path*/) {}
+    // A screenshot could not be saved; `error` says why (the exit code becomes 1).
+    virtual void screenshotFailed(const std::string& /*error*/) {}
 };
 
 class PlayLoop {
@@ -66,14 +68,16 @@ public:
 
     // Opens the window and sets up drawing; false with the reason in `error`.
     bool open(std::string& error);
-    // Plays until the window is closed or the quit time; returns the exit code.
-    int run();
-    // The same loop for a host that owns it (the browser's frame callback):
-    // begin() once, then step() with the wall time since the last step until it
-    // returns false; exitCode() then tells how it went.
+    // The host paces the loop (the desktop's own clock, the browser's frame
+    // callback): begin() once, then step() with the wall time since the last
+    // step until it returns false, at the window's close or the quit time;
+    // exitCode() then tells how it went.
     void begin();
     bool step(double elapsed);
     int exitCode() const { return failures_ > 0 ? 1 : 0; }
+    // Whether presenting a frame waits for the display's refresh (then the
+    // display paces the loop).
+    bool vsync() const { return window_->vsync(); }
     // The game went out of sight (a hidden tab): it pauses, and shown again it
     // resumes, unless the player had paused it first.
     void setHidden(bool hidden);
@@ -91,6 +95,8 @@ public:
     // What the runtime reads its input from while playing (the window's own when null),
     // for a backend that wraps windowInput().
     void setInputBackend(engine::InputBackend* backend) { backend_ = backend; }
+    // Whether the game's sound is off (also without a sound).
+    bool muted() const;
     // The game's sound, for the sound button and the M key; `setMuted` turns it
     // off or on and keeps the choice.
     void setSound(engine::SoundPlayer* sound, std::function<void(bool muted)> setMuted) {

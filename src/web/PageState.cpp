@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextElement.h"
+#include "render/Hud.h"
 #include "render/HudLayout.h"
 #include "render/PlayLoop.h"
 
@@ -19,6 +20,7 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
     state["scene"] = runtime.activeBuildIndex();
     state["sceneName"] = runtime.activeSceneName();
     state["paused"] = loop.paused();
+    state["clock"] = loop.clock();
     nlohmann::json texts = nlohmann::json::array(), buttons = nlohmann::json::array();
     const Vec2 size = loop.windowSize();
     for (const SceneObject* o : runtime.objectsWith<TextElement, Button>()) {
@@ -30,6 +32,9 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
             buttons.push_back({{"path", o->path()}, {"label", b->label}, {"x", c.x}, {"y", c.y}});
         }
     }
+    const render::Rect soundButton = render::soundButtonRect(size, loop.uiScale());
+    const Vec2 sound = 0.5f * (soundButton.min + soundButton.max);
+    state["sound"] = {{"muted", loop.muted()}, {"x", sound.x}, {"y", sound.y}};
     state["texts"] = texts;
     state["buttons"] = buttons;
     if (const SceneObject* player = runtime.findWithTag("Player")) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the page shows, as JSON, for the browser tests and anyone at the
 // DevTools console (`Module.crownState()`): the scene, whether the game is
-// paused, the texts and buttons on screen (button centres in canvas CSS
-// pixels, where a finger would press), and where the player is.
+// paused, the seconds of play, the texts and buttons on screen (button
+// centres in canvas CSS pixels, where a finger would press), the sound's
+// mute and its loudspeaker button, and where the player is.
 #include <string>
 
 namespace crown::engine {

@@ -5,7 +5,8 @@
 namespace crown::web {
 
 namespace {
-constexpr std::array<std::string_view, 3> kSwitches = {"fresh", "autopilot", "fullscreen"};
+constexpr std::array<std::string_view, 4> kSwitches = {"fresh", "autopilot", "fullscreen",
+                                                       "no-sound"};
 
 bool isSwitch(std::string_view name) {
     for (auto s : kSwitches)

@@ -1,27 +1,22 @@
-// crownrun in the browser: the game of `crownrun play`, with the page's
-// address options, its progress in browser storage, web addresses opened in
-// a new tab, and one frame per call of the browser's frame callback.
+// crownrun in the browser: the play session of `crownrun play`, with the
+// page's address as its options, its progress in browser storage, web
+// addresses opened in a new tab, and one step per call of the browser's frame
+// callback. The browser starts its sound on the first touch or key (pre.js).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameSession.h"
-#include "app/PlayAnnouncer.h"
-#include "app/PlayOptions.h"
+#include "app/PlaySession.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/services/ads/AdsSdk.h"
 #include "engine/ui/TextElement.h"
-#include "game/autopilot/Autopilot.h"
-#include "render/HudLayout.h"
 #include "render/PlayLoop.h"
 #include "web/BrowserStorage.h"
 #include "web/BrowserUrlOpener.h"
@@ -33,16 +28,14 @@ using namespace crown;
 namespace {
 
 struct WebGame {
-    std::unique_ptr<app::GameSession> session;
-    std::unique_ptr<render::PlayLoop> loop;
-    std::unique_ptr<app::PlayAnnouncer> announcer;  // play's lines, on the console
-    std::optional<game::Autopilot> pilot;
-    float fixedDt = 0.0f;
+    std::unique_ptr<app::PlaySession> play;
     double last = 0.0;  // ms, the page's clock
     long long frames = 0;
     bool countdownSeen = false;
     // Per frame, milliseconds: the runtime's frame and the drawing (sent to the GPU process).
     std::vector<double> simulateMs, drawMs;
+
+    engine::Runtime& runtime() { return play->game().runtime(); }
 };
 
 // The page lives as long as its tab: the game is never torn down.
@@ -76,18 +69,16 @@ void frame() {
     double now = emscripten_get_now();
     double elapsed = g.last > 0.0 ? (now - g.last) / 1000.0 : 0.0;
     g.last = now;
-    // The ads stand-in has no thread here: its notifications run on this loop.
-    g.session->ads().advance(g.fixedDt > 0.0f ? g.fixedDt : elapsed);
-    if (!g.loop->step(elapsed)) {
+    if (!g.play->step(elapsed)) {
         emscripten_cancel_main_loop();
         std::printf("crownrun: the game has ended\n");
         return;
     }
     ++g.frames;
-    const render::StepTimes& t = g.loop->lastStepTimes();
+    const render::StepTimes& t = g.play->loop().lastStepTimes();
     g.simulateMs.push_back(t.simulate * 1000.0);
     g.drawMs.push_back(t.draw * 1000.0);
-    if (!g.countdownSeen && showsCountdown(g.session->runtime())) {
+    if (!g.countdownSeen && showsCountdown(g.runtime())) {
         g.countdownSeen = true;
         EM_ASM({ performance.mark("crownrun-countdown"); });
     }
@@ -104,56 +95,26 @@ int start() {
                      error->c_str());
         parsed = app::PlayOptions{};
     }
-    const app::PlayOptions& options = std::get<app::PlayOptions>(parsed);
+    app::PlayOptions& options = std::get<app::PlayOptions>(parsed);
+    canvasSize(options.width, options.height);
 
-    render::PlaySettings settings;
-    canvasSize(settings.window.width, settings.window.height);
-    settings.fixedDt = options.fixedDt;
-
-    app::SessionSettings session;
-    session.seed = options.seed;
-    if (options.fresh) {
-        session.prefs = app::SessionSettings::Prefs::Fresh;
-    } else {
-        session.prefs = app::SessionSettings::Prefs::File;
-        session.prefsFile = web::storedPreferenceFile();
-    }
-    session.makeUrlOpener = [](engine::Log& log) {
+    app::PlayPlatform browser;
+    browser.prefs = app::SessionSettings::Prefs::File;
+    browser.prefsFile = web::storedPreferenceFile();
+    // Every stored write goes on to IndexedDB at once: a closed tab loses nothing.
+    browser.prefsWritten = [](const std::string&, int) { web::flushStorage(); };
+    browser.makeUrlOpener = [](engine::Log& log) {
         return std::make_unique<web::BrowserUrlOpener>(log);
     };
-    session.ads.manualClock = true;
-    if (options.adsFill) session.ads.fillRate = *options.adsFill;
-    session.ads.screenHeightDp =
-        float(settings.window.height) /
-        render::uiScale({float(settings.window.width), float(settings.window.height)}, 0.0f);
-
+    browser.adsOnTheLoop = true;  // the page has no threads
+    browser.unknownLevelPlaysStart = true;
+    auto opened = app::PlaySession::open(options, browser);
+    if (auto* problem = std::get_if<app::PlayProblem>(&opened)) {
+        std::fprintf(stderr, "crownrun: %s\n", problem->message.c_str());
+        return problem->exitCode;
+    }
     gGame = new WebGame;
-    WebGame& g = *gGame;
-    g.fixedDt = options.fixedDt;
-    g.session = std::make_unique<app::GameSession>(session);
-    if (auto& problem = g.session->buildListError()) {
-        std::fprintf(stderr, "crownrun: %s\n", problem->text().c_str());
-        return 3;
-    }
-    // Every stored write goes on to IndexedDB at once: a closed tab loses nothing.
-    g.session->preferences().setListener([](const std::string&, int) { web::flushStorage(); });
-
-    engine::Runtime& runtime = g.session->runtime();
-    const int first = options.level;
-    runtime.loadScene(first < g.session->assets().sceneCount() ? first : 0);
-
-    g.loop = std::make_unique<render::PlayLoop>(runtime, std::move(settings));
-    if (options.autopilot) {
-        g.pilot.emplace(runtime, *options.autopilot, &g.loop->windowInput());
-        g.loop->setInputBackend(&*g.pilot);
-    }
-    std::string error;
-    if (!g.loop->open(error)) {
-        std::fprintf(stderr, "crownrun: %s\n", error.c_str());
-        return 1;
-    }
-    g.announcer = std::make_unique<app::PlayAnnouncer>(runtime, *g.loop);
-    g.loop->begin();
+    gGame->play = std::move(std::get<std::unique_ptr<app::PlaySession>>(opened));
     // 0 frames per second: the browser's frame callback paces the loop.
     emscripten_set_main_loop(frame, 0, false);
     return 0;
@@ -166,9 +127,7 @@ extern "C" {
 // The page state for the tests (see PageState.h); the string lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* crown_page_state() {
     static std::string state;
-    state = gGame && gGame->loop
-                ? web::pageState(gGame->session->runtime(), *gGame->loop, gGame->frames)
-                : "{}";
+    state = gGame ? web::pageState(gGame->runtime(), gGame->play->loop(), gGame->frames) : "{}";
     return state.c_str();
 }
 
@@ -191,7 +150,7 @@ EMSCRIPTEN_KEEPALIVE const char* crown_time_frames(int count, float dt) {
     std::vector<double> ms;
     for (int i = 0; i < count; ++i) {
         double started = emscripten_get_now();
-        gGame->session->runtime().frame(dt);
+        gGame->runtime().frame(dt);
         ms.push_back(emscripten_get_now() - started);
     }
     text = nlohmann::json(ms).dump();
@@ -200,13 +159,13 @@ EMSCRIPTEN_KEEPALIVE const char* crown_time_frames(int count, float dt) {
 
 // Loads the scene with that build index at the start of the next frame.
 EMSCRIPTEN_KEEPALIVE void crown_load_scene(int buildIndex) {
-    if (gGame && buildIndex >= 0 && buildIndex < gGame->session->assets().sceneCount())
-        gGame->session->runtime().loadScene(buildIndex);
+    if (gGame && buildIndex >= 0 && buildIndex < gGame->play->game().assets().sceneCount())
+        gGame->runtime().loadScene(buildIndex);
 }
 
 // The page's tab was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void crown_set_hidden(int hidden) {
-    if (gGame && gGame->loop) gGame->loop->setHidden(hidden != 0);
+    if (gGame) gGame->play->loop().setHidden(hidden != 0);
 }
 }
 

@@ -59,7 +59,7 @@ bool waitForPreferenceFile(const fs::path& tmp, pid_t pid) {
     return false;
 }
 
-TEST(FreshPreferences, TheTemporaryDirectoryGoesWhenTheRunEndsOrIsStoppedBySignal) {
+TEST(FreshPreferences, SLOW_TheTemporaryDirectoryGoesWhenTheRunEndsOrIsStoppedBySignal) {
     for (int signal : {0, SIGTERM, SIGINT, SIGHUP}) {
         TempAssets tmp;
         if (signal == 0) {

@@ -13,7 +13,7 @@ namespace {
 
 using engine::Vec3;
 
-TEST(Falls, ThePlayerOffTheCourseLosesAndComesToRestOnTheFloor) {
+TEST(Falls, SLOW_ThePlayerOffTheCourseLosesAndComesToRestOnTheFloor) {
     for (int level = 1; level <= 11; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         app::GameSession session(quietSession(3));

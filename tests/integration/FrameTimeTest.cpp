@@ -16,7 +16,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-TEST(FrameTimes, TheAutopilotWinsEveryLevelAtEachFrameTime) {
+TEST(FrameTimes, SLOW_TheAutopilotWinsEveryLevelAtEachFrameTime) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "five whole games are too slow under the sanitizers; the dev suite runs them";
 #endif

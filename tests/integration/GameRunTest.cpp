@@ -52,7 +52,7 @@ protected:
 // One run of the whole game, checked from its trace: the start scene routes to
 // level 1, the autopilot wins every level in order, the progress climbs to 10
 // and stays there after the last level, and the ads follow the game's rules.
-TEST_F(GameRun, TheAutopilotPlaysTheWholeGameFromEmptyPreferences) {
+TEST_F(GameRun, SLOW_TheAutopilotPlaysTheWholeGameFromEmptyPreferences) {
     ASSERT_EQ(sim({"--prefs", prefs().string(), "--seed", "11", "--autopilot", "--auto-continue",
                    "--until-rest", "--trace", trace("game.jsonl").string()}),
               0);
@@ -97,7 +97,7 @@ TEST_F(GameRun, TheAutopilotPlaysTheWholeGameFromEmptyPreferences) {
 
 // The autopilot must win every level on at least nine seeds in ten. The ten
 // games run side by side as separate simulator processes.
-TEST_F(GameRun, TheAutopilotWinsEveryLevelOnNineSeedsInTen) {
+TEST_F(GameRun, SLOW_TheAutopilotWinsEveryLevelOnNineSeedsInTen) {
     std::vector<std::FILE*> games;
     for (int seed = 1; seed <= 10; ++seed) {
         const std::string command =
@@ -128,7 +128,7 @@ TEST_F(GameRun, TheAutopilotWinsEveryLevelOnNineSeedsInTen) {
 
 // A computer runner wins against the weak autopilot: the restart panel shows,
 // nothing is stored, and restart reloads the level with a fresh countdown.
-TEST_F(GameRun, AComputerWinShowsRestartAndTheRestartReplaysTheLevel) {
+TEST_F(GameRun, SLOW_AComputerWinShowsRestartAndTheRestartReplaysTheLevel) {
     ASSERT_EQ(sim({"--fresh", "--seed", "5", "--level", "1", "--seconds", "24", "--autopilot=weak",
                    "--auto-continue", "--trace", trace("lost.jsonl").string()}),
               0);
@@ -153,7 +153,7 @@ TEST_F(GameRun, AComputerWinShowsRestartAndTheRestartReplaysTheLevel) {
     EXPECT_TRUE(countdownAgain);
 }
 
-TEST_F(GameRun, TheSameSeedPlaysTheSameGame) {
+TEST_F(GameRun, SLOW_TheSameSeedPlaysTheSameGame) {
     for (const char* name : {"a.jsonl", "b.jsonl"})
         ASSERT_EQ(sim({"--fresh", "--seed", "3", "--level", "2", "--seconds", "12", "--autopilot",
                        "--trace", trace(name).string()}),

@@ -23,7 +23,7 @@ namespace {
 using engine::ScriptedInput;
 using engine::Vec3;
 
-TEST(JumpingRace, TheAutopilotWinsEveryLevelAndNoComputerRunnerIsStranded) {
+TEST(JumpingRace, SLOW_TheAutopilotWinsEveryLevelAndNoComputerRunnerIsStranded) {
     for (int level = 1; level <= 11; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         app::GameSession session(quietSession(7));

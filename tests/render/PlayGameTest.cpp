@@ -138,7 +138,7 @@ bool near(Rgba p, Rgba want, int tolerance) {
            std::abs(p.b - want.b) <= tolerance;
 }
 
-TEST(PlayGame, AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
+TEST(PlayGame, SLOW_AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
     if (const char* why = test::windowTestsUnavailable()) GTEST_SKIP() << why;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run (Debian package xvfb) is not installed";

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasBox, closeShownAd, countdownShown, launch, openPage, phone, raceStarted, screenshot, serve,
+  audioAsOnAPhone, canvasBox, closeShownAd, countdownShown, launch, openPage, phone, raceStarted, screenshot, serve,
   state, tap, touch, waitForState,
 } from './harness.mjs';
 
@@ -164,6 +164,82 @@ describe('the last level', () => {
       const tab = await opened;
       assert.equal(tab.url(), 'https://play.google.com/store/apps/details?id=com.crownrun.game');
       assert.ok(page.log.some((l) => l.includes('in a new tab')), 'the game logged where it went');
+    }));
+});
+
+describe('sound', () => {
+  test('starts on the first tap; the loudspeaker button and M switch it; the mute is kept', () =>
+    withBrowser(async (browser) => {
+      const page = await openPage(browser);
+      await audioAsOnAPhone(page);
+      await page.goto(`${server.url}?level=1&seed=1`);
+      await waitForState(page, countdownShown, { what: 'the countdown' });
+      const audio = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+      assert.equal(await audio(), 'suspended', 'no sound before the player touched the page');
+      // The loudest sample the game has mixed since the last reset.
+      await page.evaluate(() => {
+        const node = Module.SDL2.audio.scriptProcessorNode;
+        const fill = node.onaudioprocess;
+        window.loudest = 0;
+        node.onaudioprocess = (e) => {
+          fill(e);
+          for (const v of e.outputBuffer.getChannelData(0)) window.loudest = Math.max(window.loudest, Math.abs(v));
+        };
+      });
+      const loudest = () => page.evaluate(() => window.loudest);
+      // A jump from the ground, and what was mixed while it lasted.
+      const jumpAndListen = async () => {
+        await waitForState(page, (s) => Math.abs(s.player[1]) < 0.05, { what: 'the player on the ground' });
+        await page.evaluate(() => { window.loudest = 0; });
+        await page.keyboard.press('Space');
+        await sleep(1000);
+        return loudest();
+      };
+
+      const box = await canvasBox(page);
+      await tap(page, box.x + box.width / 2, box.y + box.height * 0.6);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+      await waitForState(page, raceStarted, { what: 'the race' });
+      assert.ok(await jumpAndListen() > 0.01, 'a jump is heard');
+
+      const shown = await state(page);
+      assert.equal(shown.sound.muted, false);
+      await tap(page, box.x + shown.sound.x, box.y + shown.sound.y);
+      await waitForState(page, (s) => s.sound.muted, { what: 'the mute from the loudspeaker button' });
+      assert.ok(page.log.some((l) => /sound off at [\d.]+ s/.test(l)), 'the game said so');
+      assert.equal(await jumpAndListen(), 0, 'muted, a jump is silent');
+
+      await page.keyboard.press('KeyM');
+      await waitForState(page, (s) => !s.sound.muted, { what: 'the sound back on with M' });
+      assert.ok(await jumpAndListen() > 0.01, 'heard again');
+      await page.keyboard.press('KeyM');
+      await waitForState(page, (s) => s.sound.muted, { what: 'the mute with M' });
+
+      const { page: again } = await reopen(browser, page);
+      assert.equal((await state(again)).sound.muted, true, 'the next launch starts muted');
+    }));
+});
+
+describe('ads', () => {
+  test('the banner loads after the set latency of game time', () =>
+    withBrowser(async (browser) => {
+      const page = await openPage(browser);
+      const latency = 3;
+      await page.goto(`${server.url}?level=1&fresh=1&seed=1&no-sound=1&fixed-dt=0.0333333&ads-latency=${latency}`);
+      // The log is read before the state, so the clock read is at or after the line.
+      const loaded = () => page.log.some((l) => l.includes('HandleAdLoaded event received'));
+      const end = Date.now() + 60000;
+      let loadedBy = null;
+      while (loadedBy === null && Date.now() < end) {
+        const seen = loaded();
+        const s = await state(page);
+        if (seen && s) loadedBy = s.clock;
+        else await sleep(50);
+      }
+      assert.notEqual(loadedBy, null, `no banner loaded\nconsole:\n${page.log.slice(-20).join('\n')}`);
+      const requested = Number(/scene 1 \(level01\) loaded at ([\d.]+) s/.exec(page.log.join('\n'))?.[1]);
+      assert.ok(loadedBy >= requested + latency - 0.05 && loadedBy < requested + latency + 1,
+                `requested at ${requested} s, loaded by ${loadedBy} s of play; latency ${latency} s`);
     }));
 });
 

@@ -80,6 +80,29 @@ export async function openPage(browser, viewport = phone) {
   return page;
 }
 
+// Headless Chromium lets a page's audio start by itself, and the DevTools
+// protocol's input counts as a gesture from its first event. A phone lets
+// audio start only while the page handles a gesture that activates it (a
+// touch's end, a key, a click, a mouse button; not a touch's start): on this
+// page an audio context starts suspended and resumes only then, as it would
+// there.
+export async function audioAsOnAPhone(page) {
+  await page.evaluateOnNewDocument(() => {
+    const activating = ['touchend', 'pointerup', 'click', 'keydown', 'mousedown'];
+    const Audio = window.AudioContext;
+    window.AudioContext = class extends Audio {
+      constructor(...args) {
+        super(...args);
+        super.suspend();
+      }
+      resume() {
+        const e = window.event;
+        return e && activating.includes(e.type) ? super.resume() : Promise.resolve();
+      }
+    };
+  });
+}
+
 export const state = (page) =>
   page.evaluate(() => (window.Module && Module.calledRun ? Module.crownState() : null));
 

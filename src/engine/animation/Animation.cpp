@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/json/JsonReader.h"
 #include "engine/schema/Schema.h"
 
 namespace crown::engine {
@@ -127,7 +128,6 @@ void Animation::advance(float dt) {
 }
 
 Json FieldCodec<AnimationClip>::encode(const AnimationClip& clip) {
-    static const char* wraps[] = {"once", "loop", "pingPong"};
     Json keys = Json::array();
     for (const TransformKey& k : clip.keys) {
         Json key{{"time", k.time}};
@@ -136,80 +136,63 @@ Json FieldCodec<AnimationClip>::encode(const AnimationClip& clip) {
         if (k.channels & kKeyScale) key["scale"] = FieldCodec<Vec3>::encode(k.scale);
         keys.push_back(std::move(key));
     }
-    return Json{
-        {"name", clip.name},
-        {"wrap", wraps[static_cast<int>(clip.wrap)]},
-        {"interpolation", clip.interpolation == Interpolation::Smooth ? "smooth" : "linear"},
-        {"keys", std::move(keys)}};
+    return Json{{"name", clip.name},
+                {"wrap", FieldCodec<WrapMode>::encode(clip.wrap)},
+                {"interpolation", FieldCodec<Interpolation>::encode(clip.interpolation)},
+                {"keys", std::move(keys)}};
 }
+
+namespace {
+
+TransformKey readKey(JsonReader& r, const JsonNode& k, ResolveContext& ctx) {
+    TransformKey key;
+    r.object(k, {"time", "position", "rotation", "scale"}, "a key");
+    r.require(k, "time");
+    key.time = r.number(k["time"]);
+    if (r.ok() && key.time < 0.0f)
+        r.fail(k["time"], expected("a time of 0 or more", k["time"].json()));
+    key.channels = 0;
+    struct Channel {
+        const char* name;
+        Vec3 TransformKey::*value;
+        std::uint8_t bit;
+    };
+    for (const Channel& c : {Channel{"position", &TransformKey::position, kKeyPosition},
+                             Channel{"rotation", &TransformKey::rotation, kKeyRotation},
+                             Channel{"scale", &TransformKey::scale, kKeyScale}}) {
+        if (!r.ok() || !k.has(c.name)) continue;
+        if (auto error = FieldCodec<Vec3>::decode(k[c.name].json(), key.*c.value, ctx);
+            !error.empty())
+            r.fail(k[c.name], error);
+        key.channels |= c.bit;
+    }
+    return key;
+}
+
+}  // namespace
 
 std::string FieldCodec<AnimationClip>::decode(const Json& j, AnimationClip& out,
                                               ResolveContext& ctx) {
-    if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
-        return expected("a clip with a \"name\"", j);
+    const JsonNode root(j, "");
+    JsonReader r;
     AnimationClip clip;
-    clip.name = j["name"].get<std::string>();
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "name" && it.key() != "wrap" && it.key() != "interpolation" &&
-            it.key() != "keys")
-            return "clip \"" + clip.name + "\": unknown key \"" + it.key() + "\"";
-    if (j.contains("wrap")) {
-        const Json& w = j["wrap"];
-        if (w == "once")
-            clip.wrap = WrapMode::Once;
-        else if (w == "loop")
-            clip.wrap = WrapMode::Loop;
-        else if (w == "pingPong")
-            clip.wrap = WrapMode::PingPong;
-        else
-            return "clip \"" + clip.name + "\": wrap " + expected("once, loop or pingPong", w);
+    r.object(root, {"name", "wrap", "interpolation", "keys"}, "a clip");
+    r.require(root, "name");
+    clip.name = r.string(root["name"]);
+    if (root.has("wrap")) clip.wrap = WrapMode(r.oneOf(root["wrap"], EnumNames<WrapMode>::names));
+    if (root.has("interpolation"))
+        clip.interpolation =
+            Interpolation(r.oneOf(root["interpolation"], EnumNames<Interpolation>::names));
+    if (root.has("keys"))
+        for (const JsonNode& k : r.list(root["keys"])) clip.keys.push_back(readKey(r, k, ctx));
+    if (auto& error = r.error()) {
+        // Where in the clip, as "clip "swing": /keys/2/time: expected ...".
+        std::string text = clip.name.empty() ? "clip" : "clip " + Json(clip.name).dump();
+        if (!error->pointer.empty()) text += ": " + error->pointer;
+        return text + ": " + error->message;
     }
-    if (j.contains("interpolation")) {
-        const Json& i = j["interpolation"];
-        if (i == "linear")
-            clip.interpolation = Interpolation::Linear;
-        else if (i == "smooth")
-            clip.interpolation = Interpolation::Smooth;
-        else
-            return "clip \"" + clip.name + "\": interpolation " + expected("linear or smooth", i);
-    }
-    if (j.contains("keys")) {
-        const Json& keys = j["keys"];
-        if (!keys.is_array()) return "clip \"" + clip.name + "\": keys " + expected("a list", keys);
-        for (size_t n = 0; n < keys.size(); ++n) {
-            const Json& k = keys[n];
-            const std::string where = "clip \"" + clip.name + "\" key " + std::to_string(n) + ": ";
-            if (!k.is_object() || !k.contains("time") || !k["time"].is_number())
-                return where + expected("an object with a \"time\"", k);
-            TransformKey key;
-            key.time = k["time"].get<float>();
-            if (!std::isfinite(key.time) || key.time < 0.0f)
-                return where + expected("a time of 0 or more", k["time"]);
-            key.channels = 0;
-            struct Field {
-                const char* name;
-                Vec3 TransformKey::*value;
-                std::uint8_t channel;
-            };
-            for (const Field& f : {Field{"position", &TransformKey::position, kKeyPosition},
-                                   Field{"rotation", &TransformKey::rotation, kKeyRotation},
-                                   Field{"scale", &TransformKey::scale, kKeyScale}}) {
-                if (!k.contains(f.name)) continue;
-                if (auto error = FieldCodec<Vec3>::decode(k[f.name], key.*f.value, ctx);
-                    !error.empty())
-                    return where + f.name + ": " + error;
-                key.channels |= f.channel;
-            }
-            for (auto it = k.begin(); it != k.end(); ++it)
-                if (it.key() != "time" && it.key() != "position" && it.key() != "rotation" &&
-                    it.key() != "scale")
-                    return where + "unknown key \"" + it.key() + "\"";
-            clip.keys.push_back(key);
-        }
-        std::stable_sort(
-            clip.keys.begin(), clip.keys.end(),
-            [](const TransformKey& a, const TransformKey& b) { return a.time < b.time; });
-    }
+    std::stable_sort(clip.keys.begin(), clip.keys.end(),
+                     [](const TransformKey& a, const TransformKey& b) { return a.time < b.time; });
     out = std::move(clip);
     return {};
 }

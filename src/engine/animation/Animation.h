@@ -13,7 +13,15 @@
 namespace crown::engine {
 
 enum class WrapMode { Once, Loop, PingPong };
+template <>
+struct EnumNames<WrapMode> {
+    static constexpr std::string_view names[] = {"once", "loop", "pingPong"};
+};
 enum class Interpolation { Linear, Smooth };
+template <>
+struct EnumNames<Interpolation> {
+    static constexpr std::string_view names[] = {"linear", "smooth"};
+};
 
 // Which of a key's values take part in its clip's curves.
 enum KeyChannel : std::uint8_t {

@@ -65,8 +65,7 @@ bool Animator::setController(std::string_view name) {
     auto loaded = system ? system->controllers().load(name)
                          : AssetError{"", "", "no animation system to read controllers from"};
     if (!loaded) {
-        runtime().log().warning("Animator has no controller: " + loaded.error().text(),
-                                object().path());
+        warn(" has no controller: " + loaded.error().text());
         setController(ControllerRef());
         return false;
     }
@@ -100,14 +99,17 @@ int Animator::parameterIndex(std::string_view name, bool isBool) const {
     return i;
 }
 
+// A missing parameter keeps its established line, "Animator: no float
+// parameter "Speed"", which readers of the log search for.
 void Animator::warnOnce(std::string_view name, const char* kind) const {
-    warnOnce(std::string(kind) + ":" + std::string(name),
-             "Animator: no " + std::string(kind) + " parameter \"" + std::string(name) + "\"");
+    const std::string what = std::string(kind) + " parameter \"" + std::string(name) + "\"";
+    if (state_->warned.insert(what).second)
+        runtime().log().warning("Animator: no " + what, object().path());
 }
 
+// `message` continues `Animator on "<object>"`, as every component's warning does.
 void Animator::warnOnce(const std::string& key, const std::string& message) const {
-    if (!state_->warned.insert(key).second) return;
-    runtime().log().warning(message, object().path());
+    if (state_->warned.insert(key).second) warn(message);
 }
 
 bool Animator::hasParameter(std::string_view name) const {
@@ -180,7 +182,7 @@ float Animator::layerWeight(int layer) const {
 void Animator::setLayerWeight(int layer, float weight) {
     if (layer < 0 || layer >= layerCount()) {
         warnOnce("layer:" + std::to_string(layer),
-                 "Animator: no layer " + std::to_string(layer) + " to weigh");
+                 ": no layer " + std::to_string(layer) + " to weigh");
         return;
     }
     if (!std::isfinite(weight)) return;
@@ -189,9 +191,8 @@ void Animator::setLayerWeight(int layer, float weight) {
 
 void Animator::setSpeed(float speed) {
     if (!std::isfinite(speed) || speed < 0.0f) {
-        runtime().log().warning("Animator: playback speed " + std::to_string(speed) +
-                                    " refused; kept " + std::to_string(speed_),
-                                object().path());
+        warn(": playback speed " + std::to_string(speed) + " refused; kept " +
+             std::to_string(speed_));
         return;
     }
     speed_ = speed;

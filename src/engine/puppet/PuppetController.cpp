@@ -10,7 +10,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/schema/Schema.h"
-#include "engine/services/Log.h"
 
 namespace crown::engine {
 
@@ -217,9 +216,7 @@ void PuppetController::fixedUpdate() {
     if (muscles_.empty()) {
         build();
         if (muscles_.empty()) {
-            if (!warnedNoTarget_)
-                runtime().log().warning("PuppetController has no target to follow",
-                                        object().path());
+            if (!warnedNoTarget_) warn(" has no target to follow");
             warnedNoTarget_ = true;
             return;
         }

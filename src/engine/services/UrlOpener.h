@@ -1,6 +1,5 @@
 #pragma once
 // Opens web addresses: http and https only, never through a shell.
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,22 +27,6 @@ public:
 protected:
     virtual bool launch(const std::string& url) = 0;
     Log& log_;
-};
-
-// Starts `xdg-open URL`, with the address as its single argument, in a session
-// of its own, and returns without waiting: a browser that lingers must not hold
-// up the frame. A thread of its own waits for it and warns if it failed.
-class SystemUrlOpener : public UrlOpener {
-public:
-    explicit SystemUrlOpener(Log& log);
-    ~SystemUrlOpener() override;
-
-protected:
-    bool launch(const std::string& url) override;
-
-private:
-    struct Reports;
-    std::shared_ptr<Reports> reports_;  // shared with the waiting threads, which may outlive it
 };
 
 // Remembers and logs what it was asked to open (tests and the simulator).

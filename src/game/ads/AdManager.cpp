@@ -10,6 +10,16 @@ using namespace crown::engine;
 
 Ref<AdManager> AdManager::instance;
 
+namespace {
+// Subscribes a copy of the handlers' `handle` to `event`, kept in `into`.
+template <class Payload>
+void bind(std::vector<AdSubscription>& into, AdEvent<Payload>& event, const AdHandlers& h,
+          void (AdHandlers::*handle)(const AdSender&, const Payload&) const) {
+    into.push_back(event.subscribe(
+        [h, handle](const AdSender& sender, const Payload& args) { (h.*handle)(sender, args); }));
+}
+}  // namespace
+
 void AdManager::awake() {
     const Platform platform(*this);
     log_ = &platform.log();  // lives as long as the runtime, which holds what the ads leave
@@ -24,8 +34,7 @@ void AdManager::awake() {
     instance = object().ref(this);
     sdk_ = platform.ads();
     if (!sdk_) {
-        platform.warning("AdManager: this runtime has no ads SDK; no ads will be requested",
-                         &object());
+        warn(": this runtime has no ads SDK; no ads will be requested");
         return;
     }
     // The rewarded video is the SDK's shared one; the instance takes it and
@@ -69,18 +78,11 @@ void AdManager::RequestBanner() {
     BannerView& banner = *bannerView;
     const AdHandlers h = handlers();
     auto& subs = subscriptions_;
-    subs.push_back(banner.onAdLoaded.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleAdLoaded(s, a); }));
-    subs.push_back(
-        banner.onAdFailedToLoad.subscribe([h](const AdSender& s, const AdFailedToLoadEventArgs& a) {
-            h.HandleAdFailedToLoad(s, a);
-        }));
-    subs.push_back(banner.onAdOpening.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleAdOpened(s, a); }));
-    subs.push_back(banner.onAdClosed.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleAdClosed(s, a); }));
-    subs.push_back(banner.onAdLeavingApplication.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleAdLeftApplication(s, a); }));
+    bind(subs, banner.onAdLoaded, h, &AdHandlers::HandleAdLoaded);
+    bind(subs, banner.onAdFailedToLoad, h, &AdHandlers::HandleAdFailedToLoad);
+    bind(subs, banner.onAdOpening, h, &AdHandlers::HandleAdOpened);
+    bind(subs, banner.onAdClosed, h, &AdHandlers::HandleAdClosed);
+    bind(subs, banner.onAdLeavingApplication, h, &AdHandlers::HandleAdLeftApplication);
     banner.loadAd(CreateAdRequest());
 }
 
@@ -102,21 +104,12 @@ void AdManager::requestInterstitial(std::shared_ptr<InterstitialAd>& slot,
     slot = sdk_->createInterstitial(adUnitId, format);
     InterstitialAd& ad = *slot;
     const AdHandlers h = handlers();
-    auto& subscriptions = subscriptions_;
-    subscriptions.push_back(ad.onAdLoaded.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleInterstitialLoaded(s, a); }));
-    subscriptions.push_back(
-        ad.onAdFailedToLoad.subscribe([h](const AdSender& s, const AdFailedToLoadEventArgs& a) {
-            h.HandleInterstitialFailedToLoad(s, a);
-        }));
-    subscriptions.push_back(ad.onAdOpening.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleInterstitialOpened(s, a); }));
-    subscriptions.push_back(ad.onAdClosed.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleInterstitialClosed(s, a); }));
-    subscriptions.push_back(
-        ad.onAdLeavingApplication.subscribe([h](const AdSender& s, const AdEventArgs& a) {
-            h.HandleInterstitialLeftApplication(s, a);
-        }));
+    auto& subs = subscriptions_;
+    bind(subs, ad.onAdLoaded, h, &AdHandlers::HandleInterstitialLoaded);
+    bind(subs, ad.onAdFailedToLoad, h, &AdHandlers::HandleInterstitialFailedToLoad);
+    bind(subs, ad.onAdOpening, h, &AdHandlers::HandleInterstitialOpened);
+    bind(subs, ad.onAdClosed, h, &AdHandlers::HandleInterstitialClosed);
+    bind(subs, ad.onAdLeavingApplication, h, &AdHandlers::HandleInterstitialLeftApplication);
     ad.loadAd(CreateAdRequest());
 }
 
@@ -141,24 +134,13 @@ void AdManager::subscribeRewardedVideo() {
     RewardBasedVideoAd& video = *rewardBasedVideo;
     const AdHandlers h = handlers();
     auto& subs = rewardedSubscriptions_;
-    subs.push_back(video.onAdLoaded.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleRewardBasedVideoLoaded(s, a); }));
-    subs.push_back(
-        video.onAdFailedToLoad.subscribe([h](const AdSender& s, const AdFailedToLoadEventArgs& a) {
-            h.HandleRewardBasedVideoFailedToLoad(s, a);
-        }));
-    subs.push_back(video.onAdOpening.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleRewardBasedVideoOpened(s, a); }));
-    subs.push_back(video.onAdStarted.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleRewardBasedVideoStarted(s, a); }));
-    subs.push_back(video.onAdClosed.subscribe(
-        [h](const AdSender& s, const AdEventArgs& a) { h.HandleRewardBasedVideoClosed(s, a); }));
-    subs.push_back(video.onAdRewarded.subscribe(
-        [h](const AdSender& s, const Reward& a) { h.HandleRewardBasedVideoRewarded(s, a); }));
-    subs.push_back(
-        video.onAdLeavingApplication.subscribe([h](const AdSender& s, const AdEventArgs& a) {
-            h.HandleRewardBasedVideoLeftApplication(s, a);
-        }));
+    bind(subs, video.onAdLoaded, h, &AdHandlers::HandleRewardBasedVideoLoaded);
+    bind(subs, video.onAdFailedToLoad, h, &AdHandlers::HandleRewardBasedVideoFailedToLoad);
+    bind(subs, video.onAdOpening, h, &AdHandlers::HandleRewardBasedVideoOpened);
+    bind(subs, video.onAdStarted, h, &AdHandlers::HandleRewardBasedVideoStarted);
+    bind(subs, video.onAdClosed, h, &AdHandlers::HandleRewardBasedVideoClosed);
+    bind(subs, video.onAdRewarded, h, &AdHandlers::HandleRewardBasedVideoRewarded);
+    bind(subs, video.onAdLeavingApplication, h, &AdHandlers::HandleRewardBasedVideoLeftApplication);
 }
 
 void AdManager::RequestRewardBasedVideo() {

@@ -82,10 +82,7 @@ void navMeshScript::nextTarget() {
 }
 
 void navMeshScript::becomeIdle(std::string_view problem) {
-    if (!idle_)
-        Platform(*this).warning("navMeshScript on runner \"" + object().name() + "\" " +
-                                    std::string(problem) + "; the runner stays idle",
-                                &object());
+    if (!idle_) warn(" " + std::string(problem) + "; the runner stays idle");
     idle_ = true;
 }
 

@@ -42,3 +42,17 @@ Module.crownLoadScene = function (buildIndex) {
 document.addEventListener('visibilitychange', function () {
   if (Module.calledRun) Module.ccall('crown_set_hidden', null, ['number'], [document.hidden ? 1 : 0]);
 });
+
+// Browsers let a page's audio start only from a gesture of the player's, and
+// a phone's Chrome does not count the start of a touch as one (SDL listens
+// for that alone): the sound resumes on every gesture that counts while it is
+// not running, also after the system suspended it (a call, another app).
+(function () {
+  function resume() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state !== 'running' && audio.state !== 'closed') audio.resume();
+  }
+  ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resume, true);
+  });
+})();

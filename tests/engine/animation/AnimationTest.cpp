@@ -116,12 +116,13 @@ TEST(Animation, ClipsReadFromSceneDataOrFailWithTheirPlace) {
               "");
 
     const std::pair<const char*, const char*> bad[] = {
-        {R"({"name": "a", "wrap": "bounce"})", "clip \"a\": wrap"},
-        {R"({"name": "a", "keys": [{"time": -1}]})", "clip \"a\" key 0: "},
+        {R"({"name": "a", "wrap": "bounce"})", "clip \"a\": /wrap: "},
+        {R"({"name": "a", "keys": [{"time": -1}]})", "clip \"a\": /keys/0/time: "},
         {R"({"name": "a", "keys": [{"time": 0, "position": [1, 2]}]})",
-         "clip \"a\" key 0: position: "},
+         "clip \"a\": /keys/0/position: "},
         {R"({"name": "a", "keys": [{"time": 0, "pos": [1, 2, 3]}]})",
-         "clip \"a\" key 0: unknown key \"pos\""},
+         "clip \"a\": /keys/0/pos: unknown key \"pos\""},
+        {R"({"wrap": "loop"})", "clip: missing \"name\""},
     };
     for (auto [json, prefix] : bad) {
         AnimationClip untouched = clip;

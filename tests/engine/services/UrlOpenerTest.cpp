@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/services/Log.h"
+#include "engine/services/SystemUrlOpener.h"
 #include "engine/services/UrlOpener.h"
 
 namespace crown::test {
