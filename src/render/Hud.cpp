@@ -87,20 +87,26 @@ void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 
              {{r.min.x, r.max.y + 0.2f * title}, {r.max.x, r.max.y + 3.4f * title}}, 3.0f * title,
              TextAlign::Left, Vec4(1.0f));
     const float mid = 0.5f * (r.min.y + r.max.y);
+    const auto place = [&](const ProgressBar::Dot& dot) {
+        const float p = std::isfinite(dot.progress) ? std::clamp(dot.progress, 0.0f, 1.0f) : 0.0f;
+        return Vec2(r.min.x + p * r.size().x, mid);
+    };
+    const auto radius = [&](const ProgressBar::Dot& dot) {
+        return (dot.own ? 1.2f : 0.85f) * height;
+    };
     for (bool own : {false, true})
         for (const ProgressBar::Dot& dot : bar.dots) {
             if (dot.own != own) continue;
-            const float p =
-                std::isfinite(dot.progress) ? std::clamp(dot.progress, 0.0f, 1.0f) : 0.0f;
-            const Vec2 at(r.min.x + p * r.size().x, mid);
-            const float radius = (own ? 1.2f : 0.85f) * height;
             if (own)
-                dl->AddCircleFilled(im(at), radius + 2.5f * scale, IM_COL32(255, 255, 255, 255),
-                                    24);
-            dl->AddCircleFilled(im(at), radius, colourOf(Vec4(Vec3(dot.colour), 1.0f)), 24);
-            if (dot.leading)
-                drawCrownIcon(dl, at - Vec2(0.0f, radius + 2.0f * scale), 2.0f * radius);
+                dl->AddCircleFilled(im(place(dot)), radius(dot) + 2.5f * scale,
+                                    IM_COL32(255, 255, 255, 255), 24);
+            dl->AddCircleFilled(im(place(dot)), radius(dot), colourOf(Vec4(Vec3(dot.colour), 1.0f)),
+                                24);
         }
+    for (const ProgressBar::Dot& dot : bar.dots)
+        if (dot.leading)
+            drawCrownIcon(dl, place(dot) - Vec2(0.0f, radius(dot) + 2.0f * scale),
+                          2.0f * radius(dot));
 }
 
 }  // namespace

@@ -81,15 +81,21 @@ void RaceHud::lateUpdate() {
     }
     const auto& runners = standings->runners;
     progress_.assign(runners.size(), 0.0f);
-    int player = -1;
+    int player = -1, furthest = -1;
     for (size_t i = 0; i < runners.size(); ++i) {
         if (!runners[i]) continue;
         progress_[i] = progressAt(runners[i]->position());
-        if (progress_[i] >= 1.0f &&
-            std::find(finished_.begin(), finished_.end(), int(i)) == finished_.end())
-            finished_.push_back(int(i));
+        if (furthest < 0 || progress_[i] > progress_[furthest]) furthest = int(i);
         if (runners[i]->object().compareTag(tags::kPlayer)) player = int(i);
     }
+    if (finish && !finish->activeInHierarchy() && finished_.empty() && furthest >= 0) {
+        finished_.push_back(furthest);
+        finishedAt_ = progress_[furthest];
+    }
+    for (size_t i = 0; i < runners.size(); ++i)
+        if (runners[i] && progress_[i] >= finishedAt_ &&
+            std::find(finished_.begin(), finished_.end(), int(i)) == finished_.end())
+            finished_.push_back(int(i));
 
     // Runners that finished come first, in the order they did; the rest by
     // how far they are, the earlier in the list first on a tie.
@@ -120,6 +126,7 @@ void RaceHud::lateUpdate() {
 void describe(engine::Schema<RaceHud>& s) {
     s.setting("standings", &RaceHud::standings);
     s.setting("checkpoints", &RaceHud::checkpoints);
+    s.setting("finish", &RaceHud::finish);
     s.setting("bar", &RaceHud::bar);
     s.state("place", &RaceHud::place_);
     s.state("progress", &RaceHud::progress_);

@@ -23,6 +23,10 @@ class RaceHud : public engine::Component {
 public:
     engine::Ref<managerScript> standings;  // the runners, the finish line and the leader
     std::vector<engine::Ref<engine::Transform>> checkpoints;  // in course order
+    // The finish zone, which goes away at the first arrival: the runner
+    // furthest along then has won, and the others finish as they reach the
+    // point it had. Without one, runners finish at the finish line.
+    engine::Ref<engine::SceneObject> finish;
     engine::Ref<engine::ProgressBar> bar;
 
     // The player's place from 1, or 0 without a player among the runners.
@@ -43,6 +47,7 @@ private:
     std::vector<engine::Vec3> path_;  // the start, the checkpoints, the finish line
     std::vector<float> progress_;
     std::vector<int> finished_;  // runners in the order they reached the finish
+    float finishedAt_ = 1.0f;    // the progress that counts as over the line
     int place_ = 0;
     bool warned_ = false;
 };

@@ -80,6 +80,20 @@ TEST(RaceHud, ShowsThePlayersPlaceAndADotPerRunnerAlongTheCourse) {
     EXPECT_EQ(race.hud->progress()[2], 1.0f);
 }
 
+// The finish zone goes away at the first arrival, short of the finish line:
+// that runner has won, whoever runs past it afterwards.
+TEST(RaceHud, TheFirstArrivalAtTheFinishZoneWins) {
+    StagedRace race;
+    auto& zone = race.world.create("finishZone", Vec3(0, 0, 99));
+    race.hud->finish = zone.ref();
+    race.frameAt({98, 97, 90, 80});
+    EXPECT_EQ(race.bar->badge, "1st");
+    zone.setActive(false);
+    race.frameAt({98.5f, 97, 90, 80});
+    race.frameAt({98.5f, 102, 101, 100});
+    EXPECT_EQ(race.bar->badge, "1st");
+}
+
 TEST(RaceHud, OrdinalsReadAsWords) {
     const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},
                                                  {4, "4th"},   {11, "11th"}, {12, "12th"},
