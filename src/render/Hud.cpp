@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextElement.h"
+#include "engine/view/Visual.h"
+#include "render/CameraView.h"
 
 namespace crown::render {
 
@@ -109,6 +111,30 @@ void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 
                           2.0f * radius(dot));
 }
 
+// From this far from the camera on, a worn crown gets an icon over it on
+// screen, so that whose crown it is stays readable.
+constexpr float kCrownMarkerFrom = 30.0f;
+
+// A crown icon over every crown far from the camera, where it shows on screen.
+void drawFarCrownMarkers(ImDrawList* dl, const Runtime& runtime, Vec2 windowSize, float scale) {
+    const CameraPose pose = cameraPoseOf(runtime);
+    const Mat4 viewProjection =
+        projectionMatrix(pose, windowSize.x / std::max(windowSize.y, 1.0f)) * viewMatrix(pose);
+    for (const SceneObject* o : runtime.objects()) {
+        const Visual* visual = o->get<Visual>();
+        if (!visual || visual->look != "crown" || !o->activeInHierarchy()) continue;
+        const Vec3 at = o->transform().position();
+        if (glm::distance(at, pose.position) < kCrownMarkerFrom) continue;
+        const Vec4 clip = viewProjection * Vec4(at + Vec3(0.0f, 0.6f, 0.0f), 1.0f);
+        if (clip.w <= 1e-3f) continue;  // behind the camera
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) continue;
+        const Vec2 screen((0.5f + 0.5f * ndc.x) * windowSize.x,
+                          (0.5f - 0.5f * ndc.y) * windowSize.y);
+        drawCrownIcon(dl, screen, 22.0f * scale);
+    }
+}
+
 }  // namespace
 
 Rect bannerRect(Vec2 windowSize, float scale, float heightDp, bool atTop) {
@@ -167,6 +193,7 @@ void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overl
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    drawFarCrownMarkers(ImGui::GetBackgroundDrawList(), runtime, windowSize, scale);
     drawScene(runtime, windowSize, scale);
     if (overlays.soundButton) drawSoundButton(windowSize, scale, overlays.muted);
     drawAds(windowSize, scale, overlays);
