@@ -83,7 +83,10 @@ void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 
                       im(Vec2(r.max.x + 0.25f * height, r.max.y + 0.5f * height)),
                       IM_COL32(255, 255, 255, 230));
     const float title = bar.fontSize * scale;
-    drawText(dl, font, bar.title, {{r.min.x, r.min.y - 1.6f * title}, {r.max.x, r.min.y}}, title,
+    // The title stands clear of the crown over a dot at the bar's left end.
+    const float clear = 2.6f * height;
+    drawText(dl, font, bar.title,
+             {{r.min.x, r.min.y - clear - 1.6f * title}, {r.max.x, r.min.y - clear}}, title,
              TextAlign::Left, Vec4(1.0f));
     drawText(dl, font, bar.badge,
              {{r.min.x, r.max.y + 0.2f * title}, {r.max.x, r.max.y + 3.4f * title}}, 3.0f * title,
