@@ -12,7 +12,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextElement.h"
+#include "engine/view/Visual.h"
+#include "render/CameraView.h"
 
 namespace crown::render {
 
@@ -53,6 +56,87 @@ void drawButtonShape(ImDrawList* dl, ImFont* font, Rect r, const std::string& la
                       IM_COL32(0, 0, 0, 90), rounding);
     dl->AddRectFilled(im(r.min), im(r.max), colourOf(colour), rounding);
     drawText(dl, font, label, r, fontSize, TextAlign::Center, Vec4(1.0f));
+}
+
+// A small gold crown with three points, standing on `base` (its bottom centre).
+void drawCrownIcon(ImDrawList* dl, Vec2 base, float width) {
+    const ImU32 gold = IM_COL32(255, 200, 40, 255);
+    const float w = 0.5f * width, h = 0.45f * width;
+    dl->AddRectFilled(im(base + Vec2(-w, -0.35f * h)), im(base + Vec2(w, 0.0f)), gold);
+    for (float x : {-w, 0.0f, w}) {
+        const float spread = 0.35f * w;
+        const float left = std::max(x - spread, -w), right = std::min(x + spread, w);
+        dl->AddTriangleFilled(im(base + Vec2(left, -0.3f * h)), im(base + Vec2(x, -h)),
+                              im(base + Vec2(right, -0.3f * h)), gold);
+    }
+}
+
+// The race's progress: a dark track with a dot per runner along it (the
+// player's larger, ringed in white, drawn last), a crown over the leader's
+// dot, the title over the track's left end and the badge, large, under it.
+void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 windowSize,
+                     float scale) {
+    const Rect r = layoutRect(bar.layout, windowSize, scale);
+    const float height = r.size().y;
+    dl->AddRectFilled(im(r.min), im(r.max), IM_COL32(20, 24, 40, 170), 0.5f * height);
+    // The finish: a white post at the right end.
+    dl->AddRectFilled(im(Vec2(r.max.x - 0.25f * height, r.min.y - 0.5f * height)),
+                      im(Vec2(r.max.x + 0.25f * height, r.max.y + 0.5f * height)),
+                      IM_COL32(255, 255, 255, 230));
+    const float title = bar.fontSize * scale;
+    // The title stands clear of the crown over a dot at the bar's left end.
+    const float clear = 2.6f * height;
+    drawText(dl, font, bar.title,
+             {{r.min.x, r.min.y - clear - 1.6f * title}, {r.max.x, r.min.y - clear}}, title,
+             TextAlign::Left, Vec4(1.0f));
+    drawText(dl, font, bar.badge,
+             {{r.min.x, r.max.y + 0.2f * title}, {r.max.x, r.max.y + 3.4f * title}}, 3.0f * title,
+             TextAlign::Left, Vec4(1.0f));
+    const float mid = 0.5f * (r.min.y + r.max.y);
+    const auto place = [&](const ProgressBar::Dot& dot) {
+        const float p = std::isfinite(dot.progress) ? std::clamp(dot.progress, 0.0f, 1.0f) : 0.0f;
+        return Vec2(r.min.x + p * r.size().x, mid);
+    };
+    const auto radius = [&](const ProgressBar::Dot& dot) {
+        return (dot.own ? 1.2f : 0.85f) * height;
+    };
+    for (bool own : {false, true})
+        for (const ProgressBar::Dot& dot : bar.dots) {
+            if (dot.own != own) continue;
+            if (own)
+                dl->AddCircleFilled(im(place(dot)), radius(dot) + 2.5f * scale,
+                                    IM_COL32(255, 255, 255, 255), 24);
+            dl->AddCircleFilled(im(place(dot)), radius(dot), colourOf(Vec4(Vec3(dot.colour), 1.0f)),
+                                24);
+        }
+    for (const ProgressBar::Dot& dot : bar.dots)
+        if (dot.leading)
+            drawCrownIcon(dl, place(dot) - Vec2(0.0f, radius(dot) + 2.0f * scale),
+                          2.0f * radius(dot));
+}
+
+// From this far from the camera on, a worn crown gets an icon over it on
+// screen, so that whose crown it is stays readable.
+constexpr float kCrownMarkerFrom = 30.0f;
+
+// A crown icon over every crown far from the camera, where it shows on screen.
+void drawFarCrownMarkers(ImDrawList* dl, const Runtime& runtime, Vec2 windowSize, float scale) {
+    const CameraPose pose = cameraPoseOf(runtime);
+    const Mat4 viewProjection =
+        projectionMatrix(pose, windowSize.x / std::max(windowSize.y, 1.0f)) * viewMatrix(pose);
+    for (const SceneObject* o : runtime.objects()) {
+        const Visual* visual = o->get<Visual>();
+        if (!visual || visual->look != "crown" || !o->activeInHierarchy()) continue;
+        const Vec3 at = o->transform().position();
+        if (glm::distance(at, pose.position) < kCrownMarkerFrom) continue;
+        const Vec4 clip = viewProjection * Vec4(at + Vec3(0.0f, 0.6f, 0.0f), 1.0f);
+        if (clip.w <= 1e-3f) continue;  // behind the camera
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) continue;
+        const Vec2 screen((0.5f + 0.5f * ndc.x) * windowSize.x,
+                          (0.5f - 0.5f * ndc.y) * windowSize.y);
+        drawCrownIcon(dl, screen, 22.0f * scale);
+    }
 }
 
 }  // namespace
@@ -113,6 +197,7 @@ void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overl
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    drawFarCrownMarkers(ImGui::GetBackgroundDrawList(), runtime, windowSize, scale);
     drawScene(runtime, windowSize, scale);
     if (overlays.soundButton) drawSoundButton(windowSize, scale, overlays.muted);
     drawAds(windowSize, scale, overlays);
@@ -168,6 +253,8 @@ void Hud::drawScene(const Runtime& runtime, Vec2 windowSize, float scale) {
         if (const TextElement* t = o->get<TextElement>(); t && t->enabled())
             drawText(dl, font_, t->text(), layoutRect(t->layout, windowSize, scale),
                      t->fontSize * scale, t->alignment, t->colour);
+        if (const ProgressBar* bar = o->get<ProgressBar>(); bar && bar->enabled())
+            drawProgressBar(dl, font_, *bar, windowSize, scale);
         if (const Button* b = o->get<Button>(); b && b->enabled())
             drawButtonShape(dl, font_, layoutRect(b->layout, windowSize, scale), b->label,
                             b->fontSize * scale, b->colour, scale);

@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen layer, drawn with Dear ImGui over the 3D view: the scene's
 // text elements and buttons (a backdrop behind each group of buttons), the ad
-// overlays and the pause panel. It reads the scene and never writes to it.
+// overlays, the pause panel, and a crown icon over a leader far down the
+// course. It reads the scene and never writes to it.
 #include <string>
 
 #include <SDL.h>
