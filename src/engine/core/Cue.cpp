@@ -1,10 +1,12 @@
 #include "engine/core/Cue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace crown::engine {
 
 struct CueChannel::Subscription::Entry {
+    explicit Entry(Listener l) : listener(std::move(l)) {}
     Listener listener;
     bool live = true;
 };

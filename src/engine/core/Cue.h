@@ -4,7 +4,6 @@
 // raises it; whoever listens (the race's sounds, the screen's effects) hears
 // it at once, within the same call. The engine names no kinds: the game keeps
 // its own vocabulary, as it does for tags.
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>

@@ -3,7 +3,8 @@
 // meets a runner (a collider on `runnerLayers`: the runner's capsule or a part
 // of its ragdoll) it raises the hit cue about that runner, at the ball. Before
 // each physics step it sweeps the ball's sphere along the step's travel, so it
-// sees the contact the step is about to make.
+// sees the contact the step is about to make: a ball that flies, bounces or
+// rolls into a runner. A runner running into a ball that lies still is no hit.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/LayerMask.h"

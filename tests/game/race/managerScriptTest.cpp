@@ -4,8 +4,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/common/Cues.h"
 #include "support/TestWorld.h"
 
 namespace crown::test {
@@ -68,11 +70,22 @@ class CrownHandover : public testing::TestWithParam<CrownCase> {};
 TEST_P(CrownHandover, FollowsTheScanFrameByFrame) {
     const CrownCase& c = GetParam();
     Standings s(c.runners, c.crownsOn);
+    std::vector<const SceneObject*> leads;
+    auto listening = s.world.runtime.cues().subscribe([&](const Cue& cue) {
+        if (std::string_view(cue.kind) == game::cues::kLead) leads.push_back(cue.object);
+    });
+    int leader = 0;
     for (size_t f = 0; f < c.frames.size(); ++f) {
         s.place(c.frames[f].z);
+        leads.clear();
         s.world.frames(1);
         EXPECT_EQ(s.crownsOn(), c.frames[f].crowns) << "frame " << f;
         EXPECT_EQ(s.manager->leader(), c.frames[f].leader) << "frame " << f;
+        // One lead cue, about the new leader, in a frame that changes the lead.
+        std::vector<const SceneObject*> expected;
+        if (c.frames[f].leader != leader) expected.push_back(s.runners[c.frames[f].leader]);
+        EXPECT_EQ(leads, expected) << "frame " << f;
+        leader = c.frames[f].leader;
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,15 @@ TEST_F(RaceSoundsTest, AScriptedRaceAsksForEachSoundAtItsMoment) {
     session.input().setBackend(&pilot);
     AppLoop loop(runtime);
     runtime.loadScene(2);
+    // Every cue of level 2 with what it was about: a runner, a ball or a text.
+    std::map<std::string, std::set<std::string>> about;
+    auto listening = runtime.cues().subscribe([&](const Cue& cue) {
+        if (runtime.activeBuildIndex() != 2) return;
+        const SceneObject* o = cue.object;
+        about[std::string(cue.kind)].insert(!o                               ? "nothing"
+                                            : o->get<game::CharacterMotor>() ? "runner"
+                                                                             : o->name());
+    });
 
     int leader = -1;
     Vec3 last(0.0f);
@@ -133,6 +144,20 @@ TEST_F(RaceSoundsTest, AScriptedRaceAsksForEachSoundAtItsMoment) {
     }
     session.input().setBackend(nullptr);
     ASSERT_GT(watch.nextLevelAt, 0.0) << "the level was not won and left";
+
+    // Each source raised its cue about what it concerns.
+    namespace cues = game::cues;
+    const std::set<std::string> runner{"runner"};
+    EXPECT_EQ(about[cues::kCountdown], std::set<std::string>{"StartText"});
+    EXPECT_EQ(about[cues::kGo], std::set<std::string>{"StartText"});
+    EXPECT_EQ(about[cues::kThrow], std::set<std::string>{"Ball"});
+    for (const char* kind :
+         {cues::kFootstep, cues::kJump, cues::kSpeedUp, cues::kFinish, cues::kWin})
+        EXPECT_EQ(about[kind], runner) << kind;
+    // Whether a ball or a pad catches someone, or the lead changes, depends on
+    // the race; whom the cue is about does not.
+    for (const char* kind : {cues::kLaunch, cues::kHit, cues::kLead})
+        EXPECT_TRUE(!about.contains(kind) || about[kind] == runner) << kind;
 
     // The countdown: a beep at 3, 2 and 1 and GO, one second apart from the
     // level's first frame, again in the next level once the interstitial closed.
