@@ -124,9 +124,9 @@ void drawFarCrownMarkers(ImDrawList* dl, const Runtime& runtime, Vec2 windowSize
     const CameraPose pose = cameraPoseOf(runtime);
     const Mat4 viewProjection =
         projectionMatrix(pose, windowSize.x / std::max(windowSize.y, 1.0f)) * viewMatrix(pose);
-    for (const SceneObject* o : runtime.objects()) {
+    for (const SceneObject* o : runtime.objectsWith<Visual>()) {
         const Visual* visual = o->get<Visual>();
-        if (!visual || visual->look != "crown" || !o->activeInHierarchy()) continue;
+        if (visual->look != "crown" || !o->activeInHierarchy()) continue;
         const Vec3 at = o->transform().position();
         if (glm::distance(at, pose.position) < kCrownMarkerFrom) continue;
         const Vec4 clip = viewProjection * Vec4(at + Vec3(0.0f, 0.6f, 0.0f), 1.0f);
