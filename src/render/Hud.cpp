@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,9 +61,19 @@ Rect bannerRect(Vec2 windowSize, float scale, float heightDp, bool atTop) {
     return {{0.0f, windowSize.y - heightDp * scale}, windowSize};
 }
 
+namespace {
+constexpr float kFingerUnits = 44.0f;  // the least a touch target measures, in window units
+constexpr float kGuardUnits = 24.0f;   // the dead ring around the ad's close button
+}  // namespace
+
 Rect interstitialCloseRect(Vec2 windowSize, float scale) {
-    float side = 44.0f * scale, margin = 12.0f * scale;
+    float side = std::max(44.0f * scale, kFingerUnits), margin = std::max(12.0f * scale, 8.0f);
     return {{windowSize.x - margin - side, margin}, {windowSize.x - margin, margin + side}};
+}
+
+Rect interstitialCloseGuard(Vec2 windowSize, float scale) {
+    Rect close = interstitialCloseRect(windowSize, scale);
+    return {close.min - Vec2(kGuardUnits), close.max + Vec2(kGuardUnits)};
 }
 
 Rect resumeButtonRect(Vec2 windowSize, float scale) {
@@ -74,6 +85,11 @@ Rect resumeButtonRect(Vec2 windowSize, float scale) {
 Rect soundButtonRect(Vec2 /*windowSize*/, float scale) {
     float side = 44.0f * scale, margin = 12.0f * scale;
     return {{margin, margin}, {margin + side, margin + side}};
+}
+
+Rect pauseButtonRect(Vec2 windowSize, float scale) {
+    float side = 44.0f * scale, margin = 12.0f * scale;
+    return {{windowSize.x - margin - side, margin}, {windowSize.x - margin, margin + side}};
 }
 
 Hud::~Hud() {
@@ -113,6 +129,7 @@ void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overl
     ImGui::NewFrame();
     drawScene(runtime, windowSize, scale);
     if (overlays.soundButton) drawSoundButton(windowSize, scale, overlays.muted);
+    if (overlays.pauseButton && !overlays.paused) drawPauseButton(windowSize, scale);
     drawAds(windowSize, scale, overlays);
     if (overlays.paused) drawPause(windowSize, scale);
     ImGui::Render();
@@ -216,6 +233,18 @@ void Hud::drawSoundButton(Vec2 windowSize, float scale, bool muted) {
         dl->PathArcTo(im(right + Vec2(-6.0f, 0.0f) * u), radius * u, -0.9f, 0.9f, 12);
         dl->PathStroke(white, 0, 2.2f * u);
     }
+}
+
+// Two bars in a round button, as the sound button beside it is drawn.
+void Hud::drawPauseButton(Vec2 windowSize, float scale) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    const Rect r = pauseButtonRect(windowSize, scale);
+    const Vec2 c = 0.5f * (r.min + r.max);
+    const float u = r.size().x / 44.0f;
+    dl->AddCircleFilled(im(c), 22.0f * u, IM_COL32(20, 24, 40, 170), 32);
+    for (float x : {-5.0f, 5.0f})
+        dl->AddRectFilled(im(c + Vec2(x - 3.0f, -9.0f) * u), im(c + Vec2(x + 3.0f, 9.0f) * u),
+                          IM_COL32(255, 255, 255, 235), 1.5f * u);
 }
 
 void Hud::drawPause(Vec2 windowSize, float scale) {

@@ -29,13 +29,20 @@ struct Overlays {
     // The sound button in the upper-left corner, and whether it shows the sound off.
     bool soundButton = false;
     bool muted = false;
+    // The pause button in the upper-right corner (touch screens have no Esc key).
+    bool pauseButton = false;
 };
 
 // Fixed places of the overlays' own controls.
 Rect bannerRect(engine::Vec2 windowSize, float scale, float heightDp, bool atTop = false);
+// The interstitial's close button, at least a finger's 44 window units
+// across. Taps in the guard around it do nothing, so a finger that just
+// misses the button does not count as a click on the ad.
 Rect interstitialCloseRect(engine::Vec2 windowSize, float scale);
+Rect interstitialCloseGuard(engine::Vec2 windowSize, float scale);
 Rect resumeButtonRect(engine::Vec2 windowSize, float scale);
 Rect soundButtonRect(engine::Vec2 windowSize, float scale);
+Rect pauseButtonRect(engine::Vec2 windowSize, float scale);
 
 class Hud {
 public:
@@ -54,6 +61,7 @@ private:
     void drawScene(const engine::Runtime& runtime, engine::Vec2 windowSize, float scale);
     void drawAds(engine::Vec2 windowSize, float scale, const Overlays& overlays);
     void drawSoundButton(engine::Vec2 windowSize, float scale, bool muted);
+    void drawPauseButton(engine::Vec2 windowSize, float scale);
     void drawPause(engine::Vec2 windowSize, float scale);
 
     bool ready_ = false;

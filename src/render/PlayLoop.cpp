@@ -44,6 +44,10 @@ bool PlayLoop::open(std::string& error) {
     if (!window_) return false;
     renderer_ = std::make_unique<FrameRenderer>(*window_);
     if (!renderer_->init(error)) return false;
+    using PauseButton = PlaySettings::PauseButton;
+    pauseButton_ =
+        settings_.pauseButton == PauseButton::Shown ||
+        (settings_.pauseButton == PauseButton::IfTouchScreen && SDL_GetNumTouchDevices() > 0);
     return true;
 }
 
@@ -173,6 +177,7 @@ void PlayLoop::pointerPressed(Vec2 at) {
     const Overlays shown = overlays();
     pressedButton_.reset();
     pressedSound_ = false;
+    pressedPause_ = false;
     captured_ = true;
     if (paused_) {
         pressedResume_ = resumeButtonRect(window_->size(), scale).contains(at);
@@ -181,6 +186,8 @@ void PlayLoop::pointerPressed(Vec2 at) {
     if (shown.interstitial) return;
     pressedSound_ = shown.soundButton && soundButtonRect(window_->size(), scale).contains(at);
     if (pressedSound_) return;
+    pressedPause_ = shown.pauseButton && pauseButtonRect(window_->size(), scale).contains(at);
+    if (pressedPause_) return;
     if (shown.bannerHeightDp > 0.0f &&
         bannerRect(window_->size(), scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
         return;
@@ -203,12 +210,19 @@ void PlayLoop::pointerReleased(Vec2 at) {
         if (soundButtonRect(size, scale).contains(at)) toggleMute();
         return;
     }
+    if (pressedPause_) {
+        pressedPause_ = false;
+        if (pauseButtonRect(size, scale).contains(at)) setPaused(true);
+        return;
+    }
     if (auto ad = shownAd(); ad && captured_) {
-        // Tapping an ad raises "leaving the application" and opens nothing.
-        if (!interstitialCloseRect(size, scale).contains(at))
+        // Tapping an ad raises "leaving the application" and opens nothing; a
+        // tap that just misses the close button is neither.
+        if (interstitialCloseRect(size, scale).contains(at)) {
+            if (shown.closableIn <= 0.0f) ad->closeByUser();
+        } else if (!interstitialCloseGuard(size, scale).contains(at)) {
             ad->tapByUser();
-        else if (shown.closableIn <= 0.0f)
-            ad->closeByUser();
+        }
         return;
     }
     if (AdsSdk* ads = runtime_.services().ads; ads && captured_ && shown.bannerHeightDp > 0.0f) {
@@ -267,6 +281,7 @@ Overlays PlayLoop::overlays() const {
     o.paused = paused_;
     o.soundButton = sound_ != nullptr;
     o.muted = sound_ && sound_->muted();
+    o.pauseButton = pauseButton_;
     AdsSdk* ads = runtime_.services().ads;
     if (!ads) return o;
     if (auto banner = ads->visibleBanner()) {

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextElement.h"
+#include "render/Hud.h"
 #include "render/HudLayout.h"
 #include "render/PlayLoop.h"
 
@@ -32,6 +33,19 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
     }
     state["texts"] = texts;
     state["buttons"] = buttons;
+    // The loop's own controls on screen, by name, at their centres.
+    const render::Overlays shown = loop.overlays();
+    const float scale = loop.uiScale();
+    nlohmann::json controls = nlohmann::json::object();
+    auto add = [&](const char* name, render::Rect r) {
+        Vec2 c = 0.5f * (r.min + r.max);
+        controls[name] = {{"x", c.x}, {"y", c.y}, {"width", r.size().x}, {"height", r.size().y}};
+    };
+    if (shown.soundButton) add("sound", render::soundButtonRect(size, scale));
+    if (shown.pauseButton && !shown.paused) add("pause", render::pauseButtonRect(size, scale));
+    if (shown.paused) add("resume", render::resumeButtonRect(size, scale));
+    if (shown.interstitial) add("adClose", render::interstitialCloseRect(size, scale));
+    state["controls"] = controls;
     if (const SceneObject* player = runtime.findWithTag("Player")) {
         Vec3 p = player->transform().position();
         state["player"] = {p.x, p.y, p.z};

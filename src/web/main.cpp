@@ -109,6 +109,10 @@ int start() {
     render::PlaySettings settings;
     canvasSize(settings.window.width, settings.window.height);
     settings.fixedDt = options.fixedDt;
+    using PauseButton = render::PlaySettings::PauseButton;
+    settings.pauseButton = EM_ASM_INT({ return navigator.maxTouchPoints > 0; })
+                               ? PauseButton::Shown
+                               : PauseButton::Hidden;
 
     app::SessionSettings session;
     session.seed = options.seed;
