@@ -37,14 +37,14 @@ async function withBrowser(run) {
 }
 
 describe('the page', () => {
-  test('loads letterboxed in portrait and counts down; a hidden tab pauses the game', () =>
+  test('fills a portrait screen and counts down; a hidden tab pauses the game', () =>
     withBrowser(async (browser) => {
       const page = await openPage(browser);
       await page.goto(`${server.url}?level=1&fresh=1&seed=1`);
       const counting = await waitForState(page, countdownShown, { what: 'the countdown' });
       assert.equal(counting.sceneName, 'level01');
 
-      // 9:16 across the whole width of a 360 x 640 screen, drawn at its density; no scrolling.
+      // The whole 360 x 640 screen, drawn at its density; no scrolling.
       const box = await canvasBox(page);
       assert.deepEqual([box.width, Math.round(box.height)], [360, 640]);
       const layout = await page.evaluate(() => ({
