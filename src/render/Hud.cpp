@@ -123,10 +123,13 @@ bool Hud::init(SDL_Window* window, SDL_GLContext context, std::string& error) {
     return true;
 }
 
-void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overlays& overlays) {
+void Hud::draw(const Runtime& runtime, Vec2 windowSize, Vec2 origin, float scale,
+               const Overlays& overlays) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    window_ = {-origin, glm::max(Vec2(display.x, display.y) - origin, windowSize)};
     drawScene(runtime, windowSize, scale);
     if (overlays.soundButton) drawSoundButton(windowSize, scale, overlays.muted);
     if (overlays.pauseButton && !overlays.paused) drawPauseButton(windowSize, scale);
@@ -134,6 +137,8 @@ void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overl
     if (overlays.paused) drawPause(windowSize, scale);
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
+    // The frame's corner goes to `origin`: the backend maps DisplayPos to the window's corner.
+    data->DisplayPos = im(-origin);
     drawCalls_ = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(data);
@@ -186,7 +191,9 @@ void Hud::drawAds(Vec2 windowSize, float scale, const Overlays& overlays) {
                  Vec4(0.15f, 0.3f, 0.6f, 1.0f));
     }
     if (overlays.interstitial) {
-        dl->AddRectFilled({0, 0}, im(windowSize), IM_COL32(28, 32, 48, 255));
+        dl->PushClipRect(im(window_.min), im(window_.max));
+        dl->AddRectFilled(im(window_.min), im(window_.max), IM_COL32(28, 32, 48, 255));
+        dl->PopClipRect();
         Rect middle{Vec2(0.0f, 0.3f * windowSize.y), Vec2(windowSize.x, 0.5f * windowSize.y)};
         drawText(dl, font_, overlays.videoInterstitial ? "Test Ad  |  video" : "Test Ad", middle,
                  34.0f * scale, TextAlign::Center, Vec4(1.0f));
@@ -249,7 +256,9 @@ void Hud::drawPauseButton(Vec2 windowSize, float scale) {
 
 void Hud::drawPause(Vec2 windowSize, float scale) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
-    dl->AddRectFilled({0, 0}, im(windowSize), IM_COL32(0, 0, 0, 140));
+    dl->PushClipRect(im(window_.min), im(window_.max));
+    dl->AddRectFilled(im(window_.min), im(window_.max), IM_COL32(0, 0, 0, 140));
+    dl->PopClipRect();
     Vec2 centre = 0.5f * windowSize;
     Vec2 half(150.0f * scale, 90.0f * scale);
     dl->AddRectFilled(im(centre - half), im(centre + half), IM_COL32(20, 24, 40, 230),

@@ -52,8 +52,11 @@ public:
     Hud& operator=(const Hud&) = delete;
 
     bool init(SDL_Window* window, SDL_GLContext context, std::string& error);
-    void draw(const engine::Runtime& runtime, engine::Vec2 windowSize, float scale,
-              const Overlays& overlays);
+    // Lays the HUD out in a frame of `windowSize` whose top-left corner lies at
+    // `origin` in the window (the window's safe area); the ads' and the pause
+    // panel's backdrops still cover the whole window.
+    void draw(const engine::Runtime& runtime, engine::Vec2 windowSize, engine::Vec2 origin,
+              float scale, const Overlays& overlays);
     // Draw calls of the last draw.
     int drawCalls() const { return drawCalls_; }
 
@@ -64,6 +67,8 @@ private:
     void drawPauseButton(engine::Vec2 windowSize, float scale);
     void drawPause(engine::Vec2 windowSize, float scale);
 
+    // The whole window, in the frame's units: from -origin to the window's far corner.
+    Rect window_;
     bool ready_ = false;
     ImFont* font_ = nullptr;
     int drawCalls_ = 0;

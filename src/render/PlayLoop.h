@@ -88,6 +88,11 @@ public:
     // The window in screen units and its HUD scale (where the buttons lie); open windows only.
     engine::Vec2 windowSize() const { return window_->size(); }
     float uiScale() const { return renderer_->uiScale(); }
+    // Screen units the HUD keeps clear at the window's edges (see FrameRenderer),
+    // and the frame the HUD lays out in: its size, and its corner in the window.
+    void setSafeInsets(Rect insets) { renderer_->setSafeInsets(insets); }
+    engine::Vec2 hudSize() const { return renderer_->hudSize(); }
+    engine::Vec2 hudOrigin() const { return renderer_->hudOrigin(); }
     // What is drawn over the game now: the pause panel, the ads, the corner buttons.
     Overlays overlays() const;
 

@@ -21,13 +21,14 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
     state["sceneName"] = runtime.activeSceneName();
     state["paused"] = loop.paused();
     nlohmann::json texts = nlohmann::json::array(), buttons = nlohmann::json::array();
-    const Vec2 size = loop.windowSize();
+    // Centres in the window's units: the HUD's frame is its safe area.
+    const Vec2 size = loop.hudSize(), origin = loop.hudOrigin();
     for (const SceneObject* o : runtime.objects()) {
         if (!o->activeInHierarchy()) continue;
         if (const TextElement* t = o->get<TextElement>()) texts.push_back(t->text());
         if (const Button* b = o->get<Button>(); b && b->enabled()) {
             render::Rect r = render::layoutRect(b->layout, size, loop.uiScale());
-            Vec2 c = 0.5f * (r.min + r.max);
+            Vec2 c = origin + 0.5f * (r.min + r.max);
             buttons.push_back({{"path", o->path()}, {"label", b->label}, {"x", c.x}, {"y", c.y}});
         }
     }
@@ -38,7 +39,7 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
     const float scale = loop.uiScale();
     nlohmann::json controls = nlohmann::json::object();
     auto add = [&](const char* name, render::Rect r) {
-        Vec2 c = 0.5f * (r.min + r.max);
+        Vec2 c = origin + 0.5f * (r.min + r.max);
         controls[name] = {{"x", c.x}, {"y", c.y}, {"width", r.size().x}, {"height", r.size().y}};
     };
     if (shown.soundButton) add("sound", render::soundButtonRect(size, scale));

@@ -208,6 +208,12 @@ EMSCRIPTEN_KEEPALIVE void crown_load_scene(int buildIndex) {
         gGame->session->runtime().loadScene(buildIndex);
 }
 
+// The screen's safe area (notches, rounded corners): CSS pixels from each edge
+// that the HUD keeps clear.
+EMSCRIPTEN_KEEPALIVE void crown_set_safe_area(float top, float right, float bottom, float left) {
+    if (gGame && gGame->loop) gGame->loop->setSafeInsets({{left, top}, {right, bottom}});
+}
+
 // The page's tab was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void crown_set_hidden(int hidden) {
     if (gGame && gGame->loop) gGame->loop->setHidden(hidden != 0);

@@ -89,3 +89,37 @@ for (const shape of shapes) {
     }
   });
 }
+
+test('under a notch the HUD keeps inside the safe area while the view fills the screen', async () => {
+  const shape = { width: 390, height: 844 };
+  const insets = { top: 47, right: 0, bottom: 34, left: 0 };
+  const page = await openPage(browser, { ...shape, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  try {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await page.goto(`${server.url}?level=1&fresh=1&seed=1`);
+    await waitForState(page, raceStarted, { what: 'the race' });
+    const told = await page.evaluate(() => {
+      const probe = document.createElement('div');
+      probe.style.paddingTop = 'env(safe-area-inset-top)';
+      document.body.appendChild(probe);
+      return parseFloat(getComputedStyle(probe).paddingTop);
+    });
+    assert.equal(told, insets.top, 'the browser reports the emulated notch');
+
+    const { pause } = (await waitForState(page, (s) => s.controls.pause, { what: 'the pause button' })).controls;
+    assert.ok(pause.y - pause.height / 2 >= insets.top, `the pause button below the notch: ${JSON.stringify(pause)}`);
+    const { bars } = await edgeBars(page);
+    assert.deepEqual(bars, [], 'the view goes on behind the notch');
+    await screenshot(page, 'web-notch.png');
+
+    await tap(page, pause.x, pause.y);
+    const { resume } = (await waitForState(page, (s) => s.paused, { timeout: 5000, what: 'the pause' })).controls;
+    const safe = { width: shape.width, height: shape.height - insets.bottom };
+    assert.ok(inside(resume, safe) && resume.y - resume.height / 2 >= insets.top, JSON.stringify(resume));
+    await tap(page, resume.x, resume.y);
+    await waitForState(page, (s) => !s.paused, { timeout: 5000, what: 'the resume' });
+  } finally {
+    await page.close();
+  }
+});
