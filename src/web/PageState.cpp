@@ -47,6 +47,7 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
     if (shown.paused) add("resume", render::resumeButtonRect(size, scale));
     if (shown.interstitial) add("adClose", render::interstitialCloseRect(size, scale));
     state["controls"] = controls;
+    state["muted"] = shown.muted;
     if (const SceneObject* player = runtime.findWithTag("Player")) {
         Vec3 p = player->transform().position();
         state["player"] = {p.x, p.y, p.z};

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
+#include "app/HapticSoundPlayer.h"
 #include "app/PlayAnnouncer.h"
 #include "app/PlayOptions.h"
 #include "engine/core/Runtime.h"
@@ -34,6 +35,7 @@ namespace {
 
 struct WebGame {
     std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<app::HapticSoundPlayer> haptics;
     std::unique_ptr<render::PlayLoop> loop;
     std::unique_ptr<app::PlayAnnouncer> announcer;  // play's lines, on the console
     std::optional<game::Autopilot> pilot;
@@ -139,6 +141,16 @@ int start() {
         std::fprintf(stderr, "crownrun: %s\n", problem->text().c_str());
         return 3;
     }
+    // The phone buzzes with the game's sounds for hits and the finish; the mute stops both.
+    g.haptics = std::make_unique<app::HapticSoundPlayer>(g.session->sound(), [](int ms) {
+        EM_ASM(
+            {
+                if (navigator.vibrate) navigator.vibrate($0);
+            },
+            ms);
+    });
+    g.session->useSound(*g.haptics);
+    g.session->restoreMute();
     // Every stored write goes on to IndexedDB at once: a closed tab loses nothing.
     g.session->preferences().setListener([](const std::string&, int) { web::flushStorage(); });
 
@@ -147,6 +159,7 @@ int start() {
     runtime.loadScene(first < g.session->assets().sceneCount() ? first : 0);
 
     g.loop = std::make_unique<render::PlayLoop>(runtime, std::move(settings));
+    g.loop->setSound(&g.session->sound(), [&g](bool muted) { g.session->setMuted(muted); });
     if (options.autopilot) {
         g.pilot.emplace(runtime, *options.autopilot, &g.loop->windowInput());
         g.loop->setInputBackend(&*g.pilot);

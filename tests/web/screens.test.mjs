@@ -123,3 +123,30 @@ test('under a notch the HUD keeps inside the safe area while the view fills the 
     await page.close();
   }
 });
+
+test('the phone buzzes at the finish, and not once the sound is off', async () => {
+  const page = await openPage(browser, { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.buzzes = [];
+      navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };
+    });
+    await page.goto(`${server.url}?level=1&fresh=1&seed=1&autopilot=1&fixed-dt=0.016667`);
+    const won = (s) => s.texts.includes('You won!');
+    const first = await waitForState(page, won, { timeout: 90000, what: 'the first win' });
+    const buzzed = await page.evaluate(() => window.buzzes);
+    console.log(`buzzes in a won race of level 1, ms: ${buzzed.join(' ')}`);
+    assert.ok(buzzed.length >= 1 && buzzed.every((ms) => ms > 0 && ms <= 200), `a buzz at the finish: ${buzzed}`);
+
+    const sound = first.controls.sound;
+    assert.ok(sound, 'the sound button is on screen');
+    await tap(page, sound.x, sound.y);
+    await waitForState(page, (s) => s.muted, { timeout: 5000, what: 'the mute' });
+    await page.evaluate(() => { window.buzzes.length = 0; Module.crownLoadScene(1); });
+    await waitForState(page, (s) => raceStarted(s) && !won(s), { what: 'the second race' });
+    await waitForState(page, won, { timeout: 90000, what: 'the second win' });
+    assert.deepEqual(await page.evaluate(() => window.buzzes), [], 'no buzz with the sound off');
+  } finally {
+    await page.close();
+  }
+});
