@@ -20,6 +20,7 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
     state["scene"] = runtime.activeBuildIndex();
     state["sceneName"] = runtime.activeSceneName();
     state["paused"] = loop.paused();
+    state["drawCalls"] = loop.drawCalls();
     nlohmann::json texts = nlohmann::json::array(), buttons = nlohmann::json::array();
     // Centres in the window's units: the HUD's frame is its safe area.
     const Vec2 size = loop.hudSize(), origin = loop.hudOrigin();
