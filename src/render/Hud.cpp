@@ -21,6 +21,8 @@ namespace {
 
 // Glyphs are rasterised once at this size and scaled for every text size.
 constexpr float kFontPixels = 96.0f;
+constexpr float kFingerUnits = 44.0f;  // the least a touch target measures, in window units
+constexpr float kGuardUnits = 24.0f;   // the dead ring around the ad's close button
 
 ImVec2 im(Vec2 v) {
     return {v.x, v.y};
@@ -60,11 +62,6 @@ Rect bannerRect(Vec2 windowSize, float scale, float heightDp, bool atTop) {
     if (atTop) return {{0.0f, 0.0f}, {windowSize.x, heightDp * scale}};
     return {{0.0f, windowSize.y - heightDp * scale}, windowSize};
 }
-
-namespace {
-constexpr float kFingerUnits = 44.0f;  // the least a touch target measures, in window units
-constexpr float kGuardUnits = 24.0f;   // the dead ring around the ad's close button
-}  // namespace
 
 Rect interstitialCloseRect(Vec2 windowSize, float scale) {
     float side = std::max(44.0f * scale, kFingerUnits), margin = std::max(12.0f * scale, 8.0f);
