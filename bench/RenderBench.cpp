@@ -114,7 +114,7 @@ void timePart(benchmark::State& state, bool scene) {
         if (scene)
             primitives.draw(list, 1280, 720);
         else
-            hud.draw(world.runtime, {1280.0f, 720.0f}, 2.0f, overlays);
+            hud.draw(world.runtime, {1280.0f, 720.0f}, {0.0f, 0.0f}, 2.0f, overlays);
         finishUntimed(state);
     }
 }

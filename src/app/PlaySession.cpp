@@ -63,6 +63,7 @@ std::variant<std::unique_ptr<PlaySession>, PlayProblem> PlaySession::open(
     const PlayOptions& options, const PlayPlatform& platform) {
     render::PlaySettings settings;
     if (auto problem = loopSettings(options, settings)) return *problem;
+    settings.pauseButton = platform.pauseButton;
 
     std::unique_ptr<PlaySession> s(new PlaySession(sessionSettings(options, platform)));
     GameSession& game = s->game_;
@@ -70,6 +71,10 @@ std::variant<std::unique_ptr<PlaySession>, PlayProblem> PlaySession::open(
     if (options.sound) {
         s->speaker_ = render::SdlSoundPlayer::open(game::raceSoundClips(kSoundRate), game.log());
         if (s->speaker_) game.useSound(*s->speaker_);
+    }
+    if (platform.vibrate) {
+        s->haptics_ = std::make_unique<HapticSoundPlayer>(game.sound(), platform.vibrate);
+        game.useSound(*s->haptics_);
     }
     game.restoreMute();
     if (auto& problem = game.buildListError()) return PlayProblem{problem->text(), 3};

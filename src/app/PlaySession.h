@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "app/GameSession.h"
+#include "app/HapticSoundPlayer.h"
 #include "app/PlayAnnouncer.h"
 #include "app/PlayOptions.h"
 #include "engine/services/Preferences.h"
@@ -41,6 +42,11 @@ struct PlayPlatform {
     // A first level that the build lacks plays the start scene with a warning
     // (a page's address must still show the game) instead of being refused.
     bool unknownLevelPlaysStart = false;
+    // The pause button on screen; by default on touch screens, which have no Esc key.
+    render::PlaySettings::PauseButton pauseButton = render::PlaySettings::PauseButton::IfTouchScreen;
+    // Buzzes the device for that many milliseconds on hits and the finish
+    // (HapticSoundPlayer); a platform without it only sounds.
+    std::function<void(int milliseconds)> vibrate;
 };
 
 // Why a session could not start, and the exit code for it.
@@ -75,6 +81,7 @@ private:
 
     // Made before the session and so gone after it: the session's race sounds use it.
     std::unique_ptr<render::SdlSoundPlayer> speaker_;
+    std::unique_ptr<HapticSoundPlayer> haptics_;
     GameSession game_;
     std::unique_ptr<render::PlayLoop> loop_;
     std::optional<game::Autopilot> pilot_;

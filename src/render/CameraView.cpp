@@ -1,5 +1,8 @@
 #include "render/CameraView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Runtime.h"
@@ -10,6 +13,11 @@
 namespace crown::render {
 
 using namespace engine;
+
+namespace {
+constexpr float kFramedAspect = 9.0f / 16.0f;  // width over height
+constexpr float kMaxFieldOfView = 150.0f;      // degrees, vertical
+}  // namespace
 
 CameraPose cameraPoseOf(const Runtime& runtime) {
     CameraPose pose;
@@ -42,7 +50,13 @@ Mat4 viewMatrix(const CameraPose& pose) {
 
 Mat4 projectionMatrix(const CameraPose& pose, float aspect) {
     if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 1.0f;
-    return glm::perspective(pose.fieldOfView * kDegToRad, aspect, pose.nearClip, pose.farClip);
+    float fovY = pose.fieldOfView * kDegToRad;
+    // A screen narrower than the portrait layout the courses are framed for
+    // opens the view upward and downward, so the course's width stays in view.
+    if (aspect < kFramedAspect)
+        fovY = std::min(2.0f * std::atan(std::tan(0.5f * fovY) * kFramedAspect / aspect),
+                        kMaxFieldOfView * kDegToRad);
+    return glm::perspective(fovY, aspect, pose.nearClip, pose.farClip);
 }
 
 }  // namespace crown::render

@@ -25,6 +25,8 @@ struct CameraPose {
 CameraPose cameraPoseOf(const engine::Runtime& runtime);
 
 engine::Mat4 viewMatrix(const CameraPose& pose);
+// `aspect` is width over height. On a screen narrower than 9:16 the vertical
+// field of view widens to keep the horizontal one a 9:16 screen has.
 engine::Mat4 projectionMatrix(const CameraPose& pose, float aspect);
 
 }  // namespace crown::render

@@ -19,6 +19,12 @@ public:
     void render(const engine::Runtime& runtime, const Overlays& overlays);
 
     float uiScale() const;
+    // Window units the HUD keeps clear at each edge (a notch, rounded corners):
+    // `min` holds the left and top insets, `max` the right and bottom ones.
+    // The 3D view still fills the window; the HUD lays out in what is left.
+    void setSafeInsets(Rect insets);
+    engine::Vec2 hudOrigin() const { return insets_.min; }
+    engine::Vec2 hudSize() const;
     int drawCalls() const { return primitives_.drawCalls() + hud_.drawCalls(); }
     int sceneDrawCalls() const { return primitives_.drawCalls(); }
     const DrawList& lastDrawList() const { return list_; }
@@ -29,6 +35,7 @@ private:
     DrawList list_;
     PrimitiveRenderer primitives_;
     Hud hud_;
+    Rect insets_;
 };
 
 }  // namespace crown::render

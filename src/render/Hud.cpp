@@ -25,6 +25,8 @@ namespace {
 
 // Glyphs are rasterised once at this size and scaled for every text size.
 constexpr float kFontPixels = 96.0f;
+constexpr float kFingerUnits = 44.0f;  // the least a touch target measures, in window units
+constexpr float kGuardUnits = 24.0f;   // the dead ring around the ad's close button
 
 ImVec2 im(Vec2 v) {
     return {v.x, v.y};
@@ -147,8 +149,13 @@ Rect bannerRect(Vec2 windowSize, float scale, float heightDp, bool atTop) {
 }
 
 Rect interstitialCloseRect(Vec2 windowSize, float scale) {
-    float side = 44.0f * scale, margin = 12.0f * scale;
+    float side = std::max(44.0f * scale, kFingerUnits), margin = std::max(12.0f * scale, 8.0f);
     return {{windowSize.x - margin - side, margin}, {windowSize.x - margin, margin + side}};
+}
+
+Rect interstitialCloseGuard(Vec2 windowSize, float scale) {
+    Rect close = interstitialCloseRect(windowSize, scale);
+    return {close.min - Vec2(kGuardUnits), close.max + Vec2(kGuardUnits)};
 }
 
 Rect resumeButtonRect(Vec2 windowSize, float scale) {
@@ -160,6 +167,11 @@ Rect resumeButtonRect(Vec2 windowSize, float scale) {
 Rect soundButtonRect(Vec2 /*windowSize*/, float scale) {
     float side = 44.0f * scale, margin = 12.0f * scale;
     return {{margin, margin}, {margin + side, margin + side}};
+}
+
+Rect pauseButtonRect(Vec2 windowSize, float scale) {
+    float side = 44.0f * scale, margin = 12.0f * scale;
+    return {{windowSize.x - margin - side, margin}, {windowSize.x - margin, margin + side}};
 }
 
 Hud::~Hud() {
@@ -193,17 +205,23 @@ bool Hud::init(SDL_Window* window, SDL_GLContext context, std::string& error) {
     return true;
 }
 
-void Hud::draw(const Runtime& runtime, Vec2 windowSize, float scale, const Overlays& overlays) {
+void Hud::draw(const Runtime& runtime, Vec2 windowSize, Vec2 origin, float scale,
+               const Overlays& overlays) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    window_ = {-origin, glm::max(Vec2(display.x, display.y) - origin, windowSize)};
     drawFarCrownMarkers(ImGui::GetBackgroundDrawList(), runtime, windowSize, scale);
     drawScene(runtime, windowSize, scale);
     if (overlays.soundButton) drawSoundButton(windowSize, scale, overlays.muted);
+    if (overlays.pauseButton && !overlays.paused) drawPauseButton(windowSize, scale);
     drawAds(windowSize, scale, overlays);
     if (overlays.paused) drawPause(windowSize, scale);
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
+    // The frame's corner goes to `origin`: the backend maps DisplayPos to the window's corner.
+    data->DisplayPos = im(-origin);
     drawCalls_ = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(data);
@@ -272,7 +290,9 @@ void Hud::drawAds(Vec2 windowSize, float scale, const Overlays& overlays) {
                  Vec4(0.15f, 0.3f, 0.6f, 1.0f));
     }
     if (overlays.interstitial) {
-        dl->AddRectFilled({0, 0}, im(windowSize), IM_COL32(28, 32, 48, 255));
+        dl->PushClipRect(im(window_.min), im(window_.max));
+        dl->AddRectFilled(im(window_.min), im(window_.max), IM_COL32(28, 32, 48, 255));
+        dl->PopClipRect();
         Rect middle{Vec2(0.0f, 0.3f * windowSize.y), Vec2(windowSize.x, 0.5f * windowSize.y)};
         drawText(dl, font_, overlays.videoInterstitial ? "Test Ad  |  video" : "Test Ad", middle,
                  34.0f * scale, TextAlign::Center, Vec4(1.0f));
@@ -321,9 +341,23 @@ void Hud::drawSoundButton(Vec2 windowSize, float scale, bool muted) {
     }
 }
 
+// Two bars in a round button, as the sound button beside it is drawn.
+void Hud::drawPauseButton(Vec2 windowSize, float scale) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    const Rect r = pauseButtonRect(windowSize, scale);
+    const Vec2 c = 0.5f * (r.min + r.max);
+    const float u = r.size().x / 44.0f;
+    dl->AddCircleFilled(im(c), 22.0f * u, IM_COL32(20, 24, 40, 170), 32);
+    for (float x : {-5.0f, 5.0f})
+        dl->AddRectFilled(im(c + Vec2(x - 3.0f, -9.0f) * u), im(c + Vec2(x + 3.0f, 9.0f) * u),
+                          IM_COL32(255, 255, 255, 235), 1.5f * u);
+}
+
 void Hud::drawPause(Vec2 windowSize, float scale) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
-    dl->AddRectFilled({0, 0}, im(windowSize), IM_COL32(0, 0, 0, 140));
+    dl->PushClipRect(im(window_.min), im(window_.max));
+    dl->AddRectFilled(im(window_.min), im(window_.max), IM_COL32(0, 0, 0, 140));
+    dl->PopClipRect();
     Vec2 centre = 0.5f * windowSize;
     Vec2 half(150.0f * scale, 90.0f * scale);
     dl->AddRectFilled(im(centre - half), im(centre + half), IM_COL32(20, 24, 40, 230),

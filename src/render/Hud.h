@@ -30,13 +30,20 @@ struct Overlays {
     // The sound button in the upper-left corner, and whether it shows the sound off.
     bool soundButton = false;
     bool muted = false;
+    // The pause button in the upper-right corner (touch screens have no Esc key).
+    bool pauseButton = false;
 };
 
 // Fixed places of the overlays' own controls.
 Rect bannerRect(engine::Vec2 windowSize, float scale, float heightDp, bool atTop = false);
+// The interstitial's close button, at least a finger's 44 window units
+// across. Taps in the guard around it do nothing, so a finger that just
+// misses the button does not count as a click on the ad.
 Rect interstitialCloseRect(engine::Vec2 windowSize, float scale);
+Rect interstitialCloseGuard(engine::Vec2 windowSize, float scale);
 Rect resumeButtonRect(engine::Vec2 windowSize, float scale);
 Rect soundButtonRect(engine::Vec2 windowSize, float scale);
+Rect pauseButtonRect(engine::Vec2 windowSize, float scale);
 
 class Hud {
 public:
@@ -46,8 +53,11 @@ public:
     Hud& operator=(const Hud&) = delete;
 
     bool init(SDL_Window* window, SDL_GLContext context, std::string& error);
-    void draw(const engine::Runtime& runtime, engine::Vec2 windowSize, float scale,
-              const Overlays& overlays);
+    // Lays the HUD out in a frame of `windowSize` whose top-left corner lies at
+    // `origin` in the window (the window's safe area); the ads' and the pause
+    // panel's backdrops still cover the whole window.
+    void draw(const engine::Runtime& runtime, engine::Vec2 windowSize, engine::Vec2 origin,
+              float scale, const Overlays& overlays);
     // Draw calls of the last draw.
     int drawCalls() const { return drawCalls_; }
 
@@ -55,8 +65,11 @@ private:
     void drawScene(const engine::Runtime& runtime, engine::Vec2 windowSize, float scale);
     void drawAds(engine::Vec2 windowSize, float scale, const Overlays& overlays);
     void drawSoundButton(engine::Vec2 windowSize, float scale, bool muted);
+    void drawPauseButton(engine::Vec2 windowSize, float scale);
     void drawPause(engine::Vec2 windowSize, float scale);
 
+    // The whole window, in the frame's units: from -origin to the window's far corner.
+    Rect window_;
     bool ready_ = false;
     ImFont* font_ = nullptr;
     int drawCalls_ = 0;

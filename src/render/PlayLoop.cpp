@@ -41,6 +41,10 @@ bool PlayLoop::open(std::string& error) {
     if (!window_) return false;
     renderer_ = std::make_unique<FrameRenderer>(*window_);
     if (!renderer_->init(error)) return false;
+    using PauseButton = PlaySettings::PauseButton;
+    pauseButton_ =
+        settings_.pauseButton == PauseButton::Shown ||
+        (settings_.pauseButton == PauseButton::IfTouchScreen && SDL_GetNumTouchDevices() > 0);
     return true;
 }
 
@@ -57,8 +61,9 @@ void PlayLoop::updateShownAd() {
     if (!ad) return;
     input_.releaseAll();  // the ad covers the game: no finger stays on it
     if (!observer_) return;
-    Rect close = interstitialCloseRect(window_->size(), renderer_->uiScale());
-    observer_->adShown(*ad, 0.5f * (close.min + close.max), ad->isVideo() ? kVideoCloseDelay : 0.0);
+    Rect close = interstitialCloseRect(hudSize(), renderer_->uiScale());
+    observer_->adShown(*ad, hudOrigin() + 0.5f * (close.min + close.max),
+                       ad->isVideo() ? kVideoCloseDelay : 0.0);
 }
 
 void PlayLoop::begin() {
@@ -145,31 +150,37 @@ void PlayLoop::handle(const SDL_Event& e) {
     if (released) captured_ = false;
 }
 
-// A button is clicked when the pointer goes down and comes up on it.
+// A button is clicked when the pointer goes down and comes up on it. The HUD's
+// rectangles are in its own frame, the window's safe area.
 void PlayLoop::pointerPressed(Vec2 at) {
     const float scale = renderer_->uiScale();
+    const Vec2 size = hudSize();
+    at -= hudOrigin();
     const Overlays shown = overlays();
     pressedButton_.reset();
     pressedSound_ = false;
+    pressedPause_ = false;
     captured_ = true;
     if (paused_) {
-        pressedResume_ = resumeButtonRect(window_->size(), scale).contains(at);
+        pressedResume_ = resumeButtonRect(size, scale).contains(at);
         return;
     }
     if (shown.interstitial) return;
-    pressedSound_ = shown.soundButton && soundButtonRect(window_->size(), scale).contains(at);
+    pressedSound_ = shown.soundButton && soundButtonRect(size, scale).contains(at);
     if (pressedSound_) return;
+    pressedPause_ = shown.pauseButton && pauseButtonRect(size, scale).contains(at);
+    if (pressedPause_) return;
     if (shown.bannerHeightDp > 0.0f &&
-        bannerRect(window_->size(), scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
+        bannerRect(size, scale, shown.bannerHeightDp, shown.bannerAtTop).contains(at))
         return;
     captured_ = false;
-    if (Button* b = buttonAt(runtime_, at, window_->size(), scale))
-        pressedButton_ = b->object().ref(b);
+    if (Button* b = buttonAt(runtime_, at, size, scale)) pressedButton_ = b->object().ref(b);
 }
 
 void PlayLoop::pointerReleased(Vec2 at) {
     const float scale = renderer_->uiScale();
-    const Vec2 size = window_->size();
+    const Vec2 size = hudSize();
+    at -= hudOrigin();
     if (paused_) {
         if (pressedResume_ && resumeButtonRect(size, scale).contains(at)) setPaused(false);
         pressedResume_ = false;
@@ -181,12 +192,19 @@ void PlayLoop::pointerReleased(Vec2 at) {
         if (soundButtonRect(size, scale).contains(at)) toggleMute();
         return;
     }
+    if (pressedPause_) {
+        pressedPause_ = false;
+        if (pauseButtonRect(size, scale).contains(at)) setPaused(true);
+        return;
+    }
     if (auto ad = shownAd(); ad && captured_) {
-        // Tapping an ad raises "leaving the application" and opens nothing.
-        if (!interstitialCloseRect(size, scale).contains(at))
+        // Tapping an ad raises "leaving the application" and opens nothing; a
+        // tap that just misses the close button is neither.
+        if (interstitialCloseRect(size, scale).contains(at)) {
+            if (shown.closableIn <= 0.0f) ad->closeByUser();
+        } else if (!interstitialCloseGuard(size, scale).contains(at)) {
             ad->tapByUser();
-        else if (shown.closableIn <= 0.0f)
-            ad->closeByUser();
+        }
         return;
     }
     if (AdsSdk* ads = runtime_.services().ads; ads && captured_ && shown.bannerHeightDp > 0.0f) {
@@ -249,6 +267,7 @@ Overlays PlayLoop::overlays() const {
     o.paused = paused_;
     o.soundButton = sound_ != nullptr;
     o.muted = muted();
+    o.pauseButton = pauseButton_;
     AdsSdk* ads = runtime_.services().ads;
     if (!ads) return o;
     if (auto banner = ads->visibleBanner()) {

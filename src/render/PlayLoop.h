@@ -45,6 +45,9 @@ struct PlaySettings {
     double quitAt = -1.0;          // seconds; negative plays until the window is closed
     // Frame time to step by instead of the display's (reproducible captures).
     float fixedDt = 0.0f;
+    // A pause button on screen: on touch screens, which have no Esc key.
+    enum class PauseButton { IfTouchScreen, Shown, Hidden };
+    PauseButton pauseButton = PauseButton::IfTouchScreen;
 };
 
 // What the loop tells whoever watches it (the app prints it for a driving script).
@@ -86,9 +89,18 @@ public:
     double clock() const { return clock_; }
     void setObserver(PlayObserver* observer) { observer_ = observer; }
     const StepTimes& lastStepTimes() const { return stepTimes_; }
+    // Draw calls of the last frame drawn: the scene's and the HUD's.
+    int drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
     // The window in screen units and its HUD scale (where the buttons lie); open windows only.
     engine::Vec2 windowSize() const { return window_->size(); }
     float uiScale() const { return renderer_->uiScale(); }
+    // Screen units the HUD keeps clear at the window's edges (see FrameRenderer),
+    // and the frame the HUD lays out in: its size, and its corner in the window.
+    void setSafeInsets(Rect insets) { renderer_->setSafeInsets(insets); }
+    engine::Vec2 hudSize() const { return renderer_->hudSize(); }
+    engine::Vec2 hudOrigin() const { return renderer_->hudOrigin(); }
+    // What is drawn over the game now: the pause panel, the ads, the corner buttons.
+    Overlays overlays() const;
 
     // The window's mouse, touch and keys, as an input backend.
     engine::InputBackend& windowInput() { return input_; }
@@ -111,7 +123,6 @@ private:
     void setPaused(bool paused);
     void toggleMute();
     void takeScreenshots();
-    Overlays overlays() const;
     // The interstitial on screen, or null; it takes every pointer while shown.
     std::shared_ptr<engine::Ad> shownAd() const;
     void updateShownAd();
@@ -135,6 +146,8 @@ private:
     engine::Ref<engine::Button> pressedButton_;
     bool pressedResume_ = false;
     bool pressedSound_ = false;
+    bool pressedPause_ = false;
+    bool pauseButton_ = false;
     engine::SoundPlayer* sound_ = nullptr;
     std::function<void(bool)> setMuted_;
     // The pointer went down on the pause panel or an ad: the game does not see it.

@@ -107,6 +107,16 @@ int start() {
         return std::make_unique<web::BrowserUrlOpener>(log);
     };
     browser.adsOnTheLoop = true;  // the page has no threads
+    using PauseButton = render::PlaySettings::PauseButton;
+    browser.pauseButton =
+        EM_ASM_INT({ return navigator.maxTouchPoints > 0; }) ? PauseButton::Shown : PauseButton::Hidden;
+    browser.vibrate = [](int ms) {
+        EM_ASM(
+            {
+                if (navigator.vibrate) navigator.vibrate($0);
+            },
+            ms);
+    };
     browser.unknownLevelPlaysStart = true;
     auto opened = app::PlaySession::open(options, browser);
     if (auto* problem = std::get_if<app::PlayProblem>(&opened)) {
@@ -161,6 +171,12 @@ EMSCRIPTEN_KEEPALIVE const char* crown_time_frames(int count, float dt) {
 EMSCRIPTEN_KEEPALIVE void crown_load_scene(int buildIndex) {
     if (gGame && buildIndex >= 0 && buildIndex < gGame->play->game().assets().sceneCount())
         gGame->runtime().loadScene(buildIndex);
+}
+
+// The screen's safe area (notches, rounded corners): CSS pixels from each edge
+// that the HUD keeps clear.
+EMSCRIPTEN_KEEPALIVE void crown_set_safe_area(float top, float right, float bottom, float left) {
+    if (gGame) gGame->play->loop().setSafeInsets({{left, top}, {right, bottom}});
 }
 
 // The page's tab was hidden (1) or shown again (0).

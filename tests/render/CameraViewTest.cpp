@@ -2,6 +2,8 @@
 // is in the middle, the camera's right is the screen's right, up is up.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "render/CameraView.h"
 
 namespace crown::render {
@@ -41,6 +43,26 @@ TEST(CameraView, ProjectsTheEngineAxesOntoTheScreen) {
             projectionMatrix(pose, 1.0f) * viewMatrix(pose) * Vec4(pose.position - forward, 1.0f);
         EXPECT_LT(behind.w, 0.0f);
     }
+}
+
+// How far to the side a point at the view's horizontal edge on a 9:16 screen
+// lands, in clip space: 1 is the screen's edge.
+TEST(CameraView, NarrowScreensKeepTheWidthOfAPortraitScreen) {
+    CameraPose pose;
+    pose.position = Vec3(0.0f);
+    const float depth = 10.0f;
+    const float halfWidth =
+        depth * std::tan(0.5f * pose.fieldOfView * engine::kDegToRad) * 9.0f / 16.0f;
+    auto sideOf = [&](float aspect) {
+        engine::Vec4 clip = projectionMatrix(pose, aspect) * viewMatrix(pose) *
+                            engine::Vec4(halfWidth, 0, depth, 1);
+        return std::abs(clip.x / clip.w);
+    };
+    EXPECT_NEAR(sideOf(9.0f / 16.0f), 1.0f, 1e-4f);
+    EXPECT_NEAR(sideOf(9.0f / 20.0f), 1.0f, 1e-4f) << "20:9 sees as wide";
+    EXPECT_NEAR(sideOf(9.0f / 21.0f), 1.0f, 1e-4f) << "21:9 sees as wide";
+    EXPECT_LT(sideOf(3.0f / 4.0f), 1.0f) << "a wider screen sees more";
+    EXPECT_LT(sideOf(16.0f / 9.0f), 1.0f) << "landscape sees more";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "render/Hud.h"
 #include "render/HudLayout.h"
 #include "support/TestWorld.h"
 
@@ -47,6 +48,41 @@ TEST(HudLayout, AClickFindsTheTopmostActiveButton) {
     EXPECT_EQ(buttonAt(world.runtime, {200, 200}, window, 1.0f), &back);
     panel.setActive(false);  // a hidden panel's buttons take no clicks
     EXPECT_EQ(buttonAt(world.runtime, {200, 200}, window, 1.0f), nullptr);
+}
+
+// The interstitial's close button on a small phone (360 x 640 window units,
+// scale 0.5): a finger-sized target, and a ring round it where a near miss
+// neither closes the ad nor counts as a click on it.
+TEST(HudLayout, TheAdsCloseTargetFitsAFingerAndNearMissesAreNotClicks) {
+    const Vec2 window(360, 640);
+    const float scale = uiScale(window, 0.0f);
+    const Rect target = interstitialCloseRect(window, scale);
+    const Rect guard = interstitialCloseGuard(window, scale);
+    const Vec2 centre = 0.5f * (target.min + target.max);
+    EXPECT_GE(target.size().x, 44.0f);
+    EXPECT_GE(target.size().y, 44.0f);
+    EXPECT_TRUE(target.min.x >= 0.0f && target.max.x <= window.x && target.min.y >= 0.0f);
+    struct Tap {
+        Vec2 offset;
+        bool closes, guarded;
+    };
+    for (Tap tap : {Tap{{0, 0}, true, true}, Tap{{20, 0}, true, true}, Tap{{-25, 0}, false, true},
+                    Tap{{0, 40}, false, true}, Tap{{-120, 200}, false, false}}) {
+        SCOPED_TRACE(testing::Message() << tap.offset.x << ", " << tap.offset.y);
+        EXPECT_EQ(target.contains(centre + tap.offset), tap.closes);
+        EXPECT_EQ(guard.contains(centre + tap.offset), tap.guarded);
+    }
+}
+
+TEST(HudLayout, ThePauseButtonSitsInTheOtherTopCornerInEveryShape) {
+    for (Vec2 window : {Vec2(360, 640), Vec2(412, 915), Vec2(915, 412), Vec2(1080, 1920)}) {
+        SCOPED_TRACE(testing::Message() << window.x << " x " << window.y);
+        const float scale = uiScale(window, 0.0f);
+        const Rect pause = pauseButtonRect(window, scale), sound = soundButtonRect(window, scale);
+        EXPECT_TRUE(pause.min.x >= 0.5f * window.x && pause.max.x <= window.x &&
+                    pause.min.y >= 0.0f && pause.max.y <= 0.2f * window.y);
+        EXPECT_LT(sound.max.x, pause.min.x);
+    }
 }
 
 }  // namespace

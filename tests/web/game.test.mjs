@@ -37,14 +37,14 @@ async function withBrowser(run) {
 }
 
 describe('the page', () => {
-  test('loads letterboxed in portrait and counts down; a hidden tab pauses the game', () =>
+  test('fills a portrait screen and counts down; a hidden tab pauses the game', () =>
     withBrowser(async (browser) => {
       const page = await openPage(browser);
       await page.goto(`${server.url}?level=1&fresh=1&seed=1`);
       const counting = await waitForState(page, countdownShown, { what: 'the countdown' });
       assert.equal(counting.sceneName, 'level01');
 
-      // 9:16 across the whole width of a 360 x 640 screen, drawn at its density; no scrolling.
+      // The whole 360 x 640 screen, drawn at its density; no scrolling.
       const box = await canvasBox(page);
       assert.deepEqual([box.width, Math.round(box.height)], [360, 640]);
       const layout = await page.evaluate(() => ({
@@ -203,20 +203,20 @@ describe('sound', () => {
       assert.ok(await jumpAndListen() > 0.01, 'a jump is heard');
 
       const shown = await state(page);
-      assert.equal(shown.sound.muted, false);
-      await tap(page, box.x + shown.sound.x, box.y + shown.sound.y);
-      await waitForState(page, (s) => s.sound.muted, { what: 'the mute from the loudspeaker button' });
+      assert.equal(shown.muted, false);
+      await tap(page, box.x + shown.controls.sound.x, box.y + shown.controls.sound.y);
+      await waitForState(page, (s) => s.muted, { what: 'the mute from the loudspeaker button' });
       assert.ok(page.log.some((l) => /sound off at [\d.]+ s/.test(l)), 'the game said so');
       assert.equal(await jumpAndListen(), 0, 'muted, a jump is silent');
 
       await page.keyboard.press('KeyM');
-      await waitForState(page, (s) => !s.sound.muted, { what: 'the sound back on with M' });
+      await waitForState(page, (s) => !s.muted, { what: 'the sound back on with M' });
       assert.ok(await jumpAndListen() > 0.01, 'heard again');
       await page.keyboard.press('KeyM');
-      await waitForState(page, (s) => s.sound.muted, { what: 'the mute with M' });
+      await waitForState(page, (s) => s.muted, { what: 'the mute with M' });
 
       const { page: again } = await reopen(browser, page);
-      assert.equal((await state(again)).sound.muted, true, 'the next launch starts muted');
+      assert.equal((await state(again)).muted, true, 'the next launch starts muted');
     }));
 });
 

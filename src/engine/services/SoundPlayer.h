@@ -22,9 +22,10 @@ public:
     virtual void play(std::string_view name, float volume = 1.0f, float pitch = 1.0f) = 0;
 
     // A muted player stays silent, also for sounds already playing; requests
-    // still reach it (a recorder keeps them).
+    // still reach it (a recorder keeps them). A player that passes sounds on
+    // to another passes the mute on too.
     bool muted() const { return muted_; }
-    void setMuted(bool muted) { muted_ = muted; }
+    virtual void setMuted(bool muted) { muted_ = muted; }
 
 private:
     std::atomic<bool> muted_ = false;

@@ -56,3 +56,26 @@ document.addEventListener('visibilitychange', function () {
     document.addEventListener(type, resume, true);
   });
 })();
+
+// The screen's safe area (env(safe-area-inset-*), in CSS pixels) goes to the
+// game at its start and whenever the screen turns or changes size.
+(function () {
+  var probe = null;
+  Module.crownApplySafeArea = function () {
+    if (!Module.calledRun) return;
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+        'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+      document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var px = function (side) { return parseFloat(style['padding' + side]) || 0; };
+    Module.ccall('crown_set_safe_area', null, ['number', 'number', 'number', 'number'],
+                 [px('Top'), px('Right'), px('Bottom'), px('Left')]);
+  };
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(Module.crownApplySafeArea);
+  window.addEventListener('resize', Module.crownApplySafeArea);
+})();
