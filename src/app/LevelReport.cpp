@@ -51,7 +51,7 @@ void LevelReport::activeFlagChanged(engine::SceneObject& object, bool value) {
         for (engine::SceneObject* o : runtime_.objectsWithTag(game::tags::kRunner))
             racers.push_back(o);
         // Creation order, so that the older of two level runners is named.
-        std::ranges::sort(racers, {}, &engine::SceneObject::id);
+        std::sort(racers.begin(), racers.end(), engine::SceneObject::createdBefore);
         for (const engine::SceneObject* o : racers)
             if (!first || o->transform().position().z > first->transform().position().z) first = o;
         level.winner = first ? first->name() : "?";

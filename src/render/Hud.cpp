@@ -234,9 +234,8 @@ std::vector<SceneObject*> drawnOnHud(const Runtime& runtime) {
     std::vector<SceneObject*> drawn = runtime.objectsWith<TextElement, Button>();
     for (const Button* b : runtime.componentsOf<Button>())
         if (SceneObject* panel = b->object().parent()) drawn.push_back(panel);
-    std::ranges::sort(drawn, {}, &SceneObject::id);
-    const auto repeats = std::ranges::unique(drawn);
-    drawn.erase(repeats.begin(), repeats.end());
+    std::sort(drawn.begin(), drawn.end(), SceneObject::createdBefore);
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
     return drawn;
 }
 }  // namespace

@@ -26,6 +26,10 @@ public:
 
     Runtime& runtime() const { return *runtime_; }
     std::uint64_t id() const { return id_; }  // creation order
+    // Orders objects as they were made (for sorting by creation).
+    static bool createdBefore(const SceneObject* a, const SceneObject* b) {
+        return a->id() < b->id();
+    }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
