@@ -61,7 +61,7 @@ public:
             auto body = std::make_unique<btRigidBody>(info);
             body->setAngularFactor(btVector3(0, 0, 0));
             body->setSleepingThresholds(0.1f, 0.1f);
-            sweepWhenFast(*body);
+            sweepBeyond(*body, kRunnerSweep);
             world_.addRigidBody(body.get(), kRunner, kGround | kTrigger | kRunner | kBall);
             runners_.push_back(std::move(body));
         }
@@ -96,13 +96,16 @@ private:
         }
     };
 
-    // The engine sweeps a body that moves more than 2 cm in a step and turns
-    // what it would hit into a speculative contact; Bullet's own continuous
-    // collision does the same with a sphere round the centre.
-    static void sweepWhenFast(btRigidBody& body) {
-        body.setCcdMotionThreshold(0.02f);
+    // The engine's rule for which bodies are swept, on Bullet's own continuous
+    // collision: a runner (0.6 m across) once a step moves it 1/16 of that, a
+    // ball (marked to sweep always) once it moves 2 cm. Bullet then sweeps a
+    // sphere of the body's radius round its centre.
+    static void sweepBeyond(btRigidBody& body, btScalar motion) {
+        body.setCcdMotionThreshold(motion);
         body.setCcdSweptSphereRadius(0.3f);
     }
+    static constexpr btScalar kRunnerSweep = 0.6f / 16.0f;
+    static constexpr btScalar kBallSweep = 0.02f;
 
     void addStatic(btCollisionShape& shape, const btVector3& at, int group, int mask,
                    bool trigger) {
@@ -153,7 +156,7 @@ private:
             info.m_startWorldTransform.setOrigin(at + btVector3(0, 1, 0));
             auto body = std::make_unique<btRigidBody>(info);
             body->setLinearVelocity(btVector3(7, 0, 0));
-            sweepWhenFast(*body);
+            sweepBeyond(*body, kBallSweep);
             world_.addRigidBody(body.get(), kBall, kGround | kTrigger | kRunner | kBall);
             balls_.emplace_back(std::move(body), steps_);
         }

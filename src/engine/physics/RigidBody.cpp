@@ -8,6 +8,11 @@
 
 namespace crown::engine {
 
+template <>
+struct EnumNames<Sweep> {
+    static constexpr std::string_view names[] = {"whenFast", "always", "never"};
+};
+
 RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
@@ -118,6 +123,12 @@ void RigidBody::setRotationLocks(bool x, bool y, bool z) {
     setAngularVelocity(angularVelocity());
 }
 
+void RigidBody::setSweep(Sweep sweep) {
+    if (sweep == sweep_) return;
+    sweep_ = sweep;
+    if (slot_) world_->impl().applySweep(*slot_);
+}
+
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
     if (!accept(force, "force")) return;
     if (kinematic_) return;
@@ -153,6 +164,7 @@ void describe(Schema<RigidBody>& s) {
     s.setting("lockRotationX", &RigidBody::lockRotationX_);
     s.setting("lockRotationY", &RigidBody::lockRotationY_);
     s.setting("lockRotationZ", &RigidBody::lockRotationZ_);
+    s.setting("sweep", &RigidBody::sweep_);
     s.state("velocity", [](const RigidBody& b) { return b.velocity(); });
     s.state("angularVelocity", [](const RigidBody& b) { return b.angularVelocity(); });
     s.state("position", [](const RigidBody& b) { return b.position(); });
