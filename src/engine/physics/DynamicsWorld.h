@@ -30,8 +30,8 @@ namespace crown::engine {
 
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    DynamicsWorld(btDispatcher* dispatcher, SplitBroadphase* broadphase,
-                  btConstraintSolver* solver, btCollisionConfiguration* configuration);
+    DynamicsWorld(btDispatcher* dispatcher, SplitBroadphase* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
 
     // Steps once (no substeps) and settles resting bodies afterwards.
     void step(btScalar dt);

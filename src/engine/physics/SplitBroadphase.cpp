@@ -112,7 +112,8 @@ void SplitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     btDbvt& crowd = crowd_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
     crowd.optimizeIncremental(1 + (crowd.m_leaves * crowd_.m_dupdates) / 100);
     PairAdder adder(&pairs_);
-    for (const btDbvt& set : others_.m_sets) crowd.collideTTpersistentStack(crowd.m_root, set.m_root, adder);
+    for (const btDbvt& set : others_.m_sets)
+        crowd.collideTTpersistentStack(crowd.m_root, set.m_root, adder);
     StalePairs stale;
     pairs_.processAllOverlappingPairs(&stale, dispatcher);
 }

@@ -33,13 +33,12 @@ TEST_P(SweepRule, DecidesWhetherASmallFastBallPassesAThinWall) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shots, SweepRule,
-    // At 25 m/s a step moves it 0.5 m, five times its size: fast for it.
-    ::testing::Values(Shot{"whenFastAt25", Sweep::WhenFast, 25.0f, true},
-                      Shot{"alwaysAt25", Sweep::Always, 25.0f, true},
-                      Shot{"neverAt25", Sweep::Never, 25.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shots, SweepRule,
+                         // At 25 m/s a step moves it 0.5 m, five times its size: fast for it.
+                         ::testing::Values(Shot{"whenFastAt25", Sweep::WhenFast, 25.0f, true},
+                                           Shot{"alwaysAt25", Sweep::Always, 25.0f, true},
+                                           Shot{"neverAt25", Sweep::Never, 25.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace crown::test
