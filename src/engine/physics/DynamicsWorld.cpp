@@ -1,10 +1,13 @@
 #include "engine/physics/DynamicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "engine/physics/IslandSolver.h"
 
 namespace crown::engine {
 
@@ -127,6 +130,10 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, SplitBroadphase* broadpha
     // A body's motion threshold says when sweepAhead sweeps it; Bullet's own
     // clamping of fast motion (a sphere swept round the centre) stays off.
     getDispatchInfo().m_useContinuous = false;
+    // Bullet's default is 10: over a race the puppets' parts stray from their
+    // pose and their joints gap as much with 6 (docs/performance.md), and the
+    // solver is most of a step. With 5 a hard-kicked joint opens past 2 cm.
+    getSolverInfo().m_numIterations = 6;
 }
 
 void DynamicsWorld::setSweep(btRigidBody& body, Sweep sweep) {
@@ -238,7 +245,16 @@ void DynamicsWorld::sweepAhead(btRigidBody& body, btScalar timeStep) {
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i)
         smoothSeams(*m_dispatcher1->getManifoldByIndexInternal(i));
-    btDiscreteDynamicsWorld::solveConstraints(info);
+    // Bullet's own solveConstraints, with an island callback that finds each
+    // island's joints without looking through all of them.
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    IslandSolver::sortByIsland(m_sortedConstraints);
+    IslandSolver islands(*m_constraintSolver, info, *m_dispatcher1, m_sortedConstraints);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(m_dispatcher1, this, &islands);
+    islands.flush();
+    m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 void DynamicsWorld::smoothSeams(btPersistentManifold& manifold) {
