@@ -62,6 +62,13 @@ engine::Json crowdLevel(engine::Json level, int runners) {
     return level;
 }
 
+// One timed frame; not inlined, so that callgrind can count it alone
+// (--collect-atstart=no --toggle-collect='*raceFrame*').
+[[gnu::noinline]] void raceFrame(app::GameSession& session) {
+    session.runtime().frame(kFrame);
+    session.ads().advance(kFrame);
+}
+
 void crowdFrame(benchmark::State& state) {
     const int runners = static_cast<int>(state.range(0));
     auto assets = app::TemporaryDirectory::create();
@@ -92,10 +99,7 @@ void crowdFrame(benchmark::State& state) {
     session.input().setBackend(&pilot);
     runtime.loadScene(kLevel);
     for (int i = 0; i < kCountdownFrames; ++i) runtime.frame(kFrame);
-    for (auto _ : state) {
-        runtime.frame(kFrame);
-        session.ads().advance(kFrame);
-    }
+    for (auto _ : state) raceFrame(session);
     session.input().setBackend(nullptr);
 
     // How far the crowd got: a crowd that fell or stood still is not a race.
