@@ -35,6 +35,12 @@ void IslandSolver::processIsland(btCollisionObject** bodies, int bodyCount,
                                  btPersistentManifold** manifolds, int manifoldCount, int island) {
     btTypedConstraint** all = joints_.size() ? &joints_[0] : nullptr;
     btTypedConstraint** end = all + joints_.size();
+    if (island < 0) {
+        // Islands not split: everything at once.
+        solver_.solveGroup(bodies, bodyCount, manifolds, manifoldCount, all, joints_.size(), info_,
+                           nullptr, &dispatcher_);
+        return;
+    }
     auto before = [](const btTypedConstraint* j, int id) { return islandOf(j) < id; };
     btTypedConstraint** first = std::lower_bound(all, end, island, before);
     btTypedConstraint** last = first;
