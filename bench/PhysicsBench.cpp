@@ -41,9 +41,11 @@ public:
     static constexpr int kTrigger = 1 << 2;
     static constexpr int kBall = 1 << 0;
 
-    explicit RawCourse(int runners, int throwers) {
+    // `sweep`: with the engine's rule for fast bodies, else plain discrete steps.
+    RawCourse(int runners, int throwers, bool sweep) : sweep_(sweep) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
+        world_.getSolverInfo().m_numIterations = 6;  // as the engine's world
         const int segments = static_cast<int>(RunnerCourse::kLength / RunnerCourse::kSegment);
         for (int i = 0; i < segments; ++i)
             addStatic(groundShape_, btVector3(0, -0.5f, (i + 0.5f) * RunnerCourse::kSegment),
@@ -61,7 +63,7 @@ public:
             auto body = std::make_unique<btRigidBody>(info);
             body->setAngularFactor(btVector3(0, 0, 0));
             body->setSleepingThresholds(0.1f, 0.1f);
-            sweepWhenFast(*body);
+            sweepBeyond(*body, kRunnerSweep);
             world_.addRigidBody(body.get(), kRunner, kGround | kTrigger | kRunner | kBall);
             runners_.push_back(std::move(body));
         }
@@ -96,13 +98,17 @@ private:
         }
     };
 
-    // The engine sweeps a body that moves more than 2 cm in a step and turns
-    // what it would hit into a speculative contact; Bullet's own continuous
-    // collision does the same with a sphere round the centre.
-    static void sweepWhenFast(btRigidBody& body) {
-        body.setCcdMotionThreshold(0.02f);
+    // The engine's rule for which bodies are swept, on Bullet's own continuous
+    // collision: a runner (0.6 m across) once a step moves it 1/16 of that, a
+    // ball (marked to sweep always) once it moves 2 cm. Bullet then sweeps a
+    // sphere of the body's radius round its centre.
+    void sweepBeyond(btRigidBody& body, btScalar motion) const {
+        if (!sweep_) return;
+        body.setCcdMotionThreshold(motion);
         body.setCcdSweptSphereRadius(0.3f);
     }
+    static constexpr btScalar kRunnerSweep = 0.6f / 16.0f;
+    static constexpr btScalar kBallSweep = 0.02f;
 
     void addStatic(btCollisionShape& shape, const btVector3& at, int group, int mask,
                    bool trigger) {
@@ -153,7 +159,7 @@ private:
             info.m_startWorldTransform.setOrigin(at + btVector3(0, 1, 0));
             auto body = std::make_unique<btRigidBody>(info);
             body->setLinearVelocity(btVector3(7, 0, 0));
-            sweepWhenFast(*body);
+            sweepBeyond(*body, kBallSweep);
             world_.addRigidBody(body.get(), kBall, kGround | kTrigger | kRunner | kBall);
             balls_.emplace_back(std::move(body), steps_);
         }
@@ -199,19 +205,29 @@ private:
     std::vector<btVector3> throwers_;
     std::deque<std::pair<std::unique_ptr<btRigidBody>, long>> balls_;
     std::vector<std::pair<const void*, const void*>> inside_;
+    bool sweep_;
     long steps_ = 0;
     long misses_ = 0;
     long headroomHits_ = 0;
     long enters_ = 0;
 };
 
-void rawBullet(benchmark::State& state) {
+void rawCourse(benchmark::State& state, bool sweep) {
     const int n = static_cast<int>(state.range(0));
-    RawCourse course(n, std::max(n / 4, 1));
+    RawCourse course(n, std::max(n / 4, 1), sweep);
     for (int i = 0; i < kWarmUpSteps; ++i) course.step();
     for (auto _ : state) course.step();
     state.counters["groundMisses"] = static_cast<double>(course.groundMisses());
     state.counters["headroomHits"] = static_cast<double>(course.headroomHits());
+}
+
+void rawBullet(benchmark::State& state) {
+    rawCourse(state, true);
+}
+
+// The floor: no body swept, so a landing runner sinks into the ground.
+void rawBulletDiscrete(benchmark::State& state) {
+    rawCourse(state, false);
 }
 
 // The engine's world and the raw peer run the same sizes and step counts, so
@@ -225,3 +241,4 @@ void runnerCourses(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(physicsRunners)->Name("physics_runners")->Apply(runnerCourses);
 BENCHMARK(rawBullet)->Name("raw_bullet")->Apply(runnerCourses);
+BENCHMARK(rawBulletDiscrete)->Name("raw_bullet_discrete")->Apply(runnerCourses);

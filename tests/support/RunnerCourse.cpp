@@ -66,6 +66,7 @@ protected:
         ball.add<SphereCollider>().setRadius(0.3f);
         auto& body = ball.add<RigidBody>();
         body.setMass(3.0f);
+        body.setSweep(Sweep::Always);
         body.addForce(transform().right() * 7.0f, ForceMode::VelocityChange);
         balls_.emplace_back(ball.ref(), steps_);
     }

@@ -1,10 +1,13 @@
 #include "engine/physics/DynamicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "engine/physics/IslandSolver.h"
 
 namespace crown::engine {
 
@@ -13,6 +16,10 @@ namespace {
 // Motion along a surface's normal that the discrete contacts catch on their
 // own (they see surfaces a few centimetres away); only faster approaches sweep.
 constexpr btScalar kCloseEnough = 0.02f;
+// A body moving less than this share of its smallest size in a step can
+// neither pass through a surface nor end the step deep in it: a runner's
+// capsule (0.7 m across) sinks no more than 4.4 cm into what it lands on.
+constexpr btScalar kSweepShare = 1.0f / 16.0f;
 // How near a contact on a box must lie to two faces to count as on their edge.
 constexpr btScalar kEdge = 0.05f;
 // How far two faces may lie apart and still count as one surface.
@@ -79,15 +86,68 @@ struct AheadCallback : btCollisionWorld::ClosestConvexResultCallback {
     Touches touching;
 };
 
+// Hands each object whose bounds the swept shape's path crosses to `ahead`,
+// as Bullet's convexSweepTest does, outside the crowd's tree: a sweep looks
+// for static and kinematic objects only.
+struct SweepPath : btBroadphaseRayCallback {
+    SweepPath(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+              AheadCallback& ahead)
+        : shape(shape), from(from), to(to), ahead(ahead) {
+        const btVector3 path = to.getOrigin() - from.getOrigin();
+        const btVector3 direction = path.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(path);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (ahead.m_closestHitFraction == 0.0f) return false;
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (ahead.needsCollision(other->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, other, other->getCollisionShape(),
+                                                other->getWorldTransform(), ahead, 0.0f);
+        return true;
+    }
+
+    const btConvexShape& shape;
+    const btTransform& from;
+    const btTransform& to;
+    AheadCallback& ahead;
+};
+
 }  // namespace
 
-DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, SplitBroadphase* broadphase,
                              btConstraintSolver* solver, btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      broadphase_(*broadphase) {
     // Pushing out of a penetration of any depth moves the body without giving
     // it a speed: otherwise a body that sank a millimetre leaves with a little
     // upward speed, and one that rests on the ground looks as if it rose.
     getSolverInfo().m_splitImpulsePenetrationThreshold = BT_LARGE_FLOAT;
+    // A body's motion threshold says when sweepAhead sweeps it; Bullet's own
+    // clamping of fast motion (a sphere swept round the centre) stays off.
+    getDispatchInfo().m_useContinuous = false;
+    // Bullet's default is 10: over a race the puppets' parts stray from their
+    // pose and their joints gap as much with 6 (docs/performance.md), and the
+    // solver is most of a step. With 5 a hard-kicked joint opens past 2 cm.
+    getSolverInfo().m_numIterations = 6;
+}
+
+void DynamicsWorld::setSweep(btRigidBody& body, Sweep sweep) {
+    btScalar threshold = 0.0f;
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (sweep == Sweep::Always) {
+        threshold = kCloseEnough;
+    } else if (sweep == Sweep::WhenFast && shape->isConvex()) {
+        btVector3 low, high;
+        shape->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 size = high - low;
+        threshold = std::max(kCloseEnough, kSweepShare * size[size.minAxis()]);
+    }
+    body.setCcdMotionThreshold(threshold);
 }
 
 void DynamicsWorld::step(btScalar dt) {
@@ -142,20 +202,25 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
 
 void DynamicsWorld::sweepAhead(btRigidBody& body, btScalar timeStep) {
     if (!body.isActive() || body.isStaticOrKinematicObject()) return;
+    if (body.getCcdMotionThreshold() <= 0.0f) return;
     const btCollisionShape* shape = body.getCollisionShape();
     if (!shape->isConvex()) return;
     // The solver adds this step's forces (gravity among them) before it moves the body.
     const btVector3 velocity =
         body.getLinearVelocity() + body.getTotalForce() * body.getInvMass() * timeStep;
     const btVector3 motion = velocity * timeStep;
-    if (motion.length2() < kCloseEnough * kCloseEnough) return;
+    if (motion.length2() <= body.getCcdSquareMotionThreshold()) return;
     const btTransform& from = body.getWorldTransform();
     btTransform to = from;
     to.setOrigin(from.getOrigin() + motion);
     const Touch key{&body, nullptr, btVector3(0, 0, 0)};
     AheadCallback ahead(body, motion, *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
                         std::equal_range(touches_.begin(), touches_.end(), key));
-    convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, ahead, 0.0f);
+    const auto& convex = *static_cast<const btConvexShape*>(shape);
+    btVector3 low, high;
+    convex.getAabb(btTransform(from.getBasis()), low, high);
+    SweepPath path(convex, from, to, ahead);
+    broadphase_.rayTestOutsideCrowd(from.getOrigin(), to.getOrigin(), path, low, high);
     if (!ahead.hasHit()) return;
 
     // A contact between the body's point that will touch and the surface,
@@ -180,7 +245,16 @@ void DynamicsWorld::sweepAhead(btRigidBody& body, btScalar timeStep) {
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i)
         smoothSeams(*m_dispatcher1->getManifoldByIndexInternal(i));
-    btDiscreteDynamicsWorld::solveConstraints(info);
+    // Bullet's own solveConstraints, with an island callback that finds each
+    // island's joints without looking through all of them.
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    IslandSolver::sortByIsland(m_sortedConstraints);
+    IslandSolver islands(*m_constraintSolver, info, *m_dispatcher1, m_sortedConstraints);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(m_dispatcher1, this, &islands);
+    islands.flush();
+    m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 void DynamicsWorld::smoothSeams(btPersistentManifold& manifold) {

@@ -15,6 +15,13 @@ enum class ForceMode {
     VelocityChange,  // dv = v, whatever the mass
 };
 
+// When the physics step sweeps a body's shape along its motion, so that it
+// stops at a surface it would otherwise pass into or sink deep into:
+// WhenFast once a step moves it more than 1/16 of its smallest size;
+// Always once it moves more than 2 cm (small fast things: balls, a thrown
+// ragdoll); Never (a part that follows an animation, held by its pin).
+enum class Sweep { WhenFast, Always, Never };
+
 enum class TriggerInteraction { UseGlobal, Ignore, Collide };
 
 // Which colliders a query considers.

@@ -22,6 +22,7 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 PhysicsWorld::Impl::Impl(Runtime& runtime, const LayerMatrix& layerMatrix)
     : runtime(runtime), matrix(layerMatrix) {
     filter.matrix = &matrix;
+    broadphase.setMatrix(matrix);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     nearBoxes.registerWith(dispatcher);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));

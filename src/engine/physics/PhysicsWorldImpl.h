@@ -25,6 +25,7 @@
 #include "engine/physics/NearBoxCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SplitBroadphase.h"
 
 namespace crown::engine {
 
@@ -147,6 +148,7 @@ struct PhysicsWorld::Impl {
     void rebuildBody(RigidBody::Slot& slot);
     void updateMass(RigidBody::Slot& slot);
     void applyBodySettings(RigidBody::Slot& slot);
+    void applySweep(RigidBody::Slot& slot);
     // Puts the body where its transform is; `teleport` also forgets the
     // previous pose a kinematic body's velocity is derived from.
     void placeBody(RigidBody::Slot& slot, bool teleport);
@@ -185,7 +187,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     NearBoxCollision nearBoxes;  // outlives the dispatcher's algorithms
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    SplitBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;

@@ -171,6 +171,7 @@ void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
         shape = b.compound.get();
     }
     b.object->setCollisionShape(shape);
+    applySweep(b);
     b.object->setFriction(parts.empty() ? 0.5f : parts[0]->collider->friction());
     updateMass(b);
     placeBody(b, true);
@@ -220,7 +221,12 @@ void PhysicsWorld::Impl::applyBodySettings(RigidBody::Slot& b) {
     // Bullet scales velocity by (1 - damping)^dt each step; this damping
     // makes that exp(-drag * dt).
     o.setDamping(1.0f - std::exp(-body.drag()), 1.0f - std::exp(-body.angularDrag_));
+    applySweep(b);
     o.activate(true);
+}
+
+void PhysicsWorld::Impl::applySweep(RigidBody::Slot& b) {
+    DynamicsWorld::setSweep(*b.object, b.body->sweep());
 }
 
 void PhysicsWorld::Impl::placeBody(RigidBody::Slot& b, bool teleport) {

@@ -86,6 +86,7 @@ void PhysicsWorld::Impl::beforeStep() {
             }
         } remove;
         remove.filter = &filter;
+        broadphase.setMatrix(matrix);
         broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&remove, &dispatcher);
         // Pairs that were filtered out before are found again once their
         // bounds move; re-adding every object finds them now.

@@ -10,6 +10,11 @@ namespace crown::engine {
 
 template class WorldMember<RigidBody, RigidBodySlot>;
 
+template <>
+struct EnumNames<Sweep> {
+    static constexpr std::string_view names[] = {"whenFast", "always", "never"};
+};
+
 bool RigidBody::accept(float v, const char* what, bool positive) const {
     if (std::isfinite(v) && (!positive || v > 0.0f) && (positive || v >= 0.0f)) return true;
     warn(": " + std::string(what) + " " + std::to_string(v) +
@@ -104,6 +109,12 @@ void RigidBody::setRotationLocks(bool x, bool y, bool z) {
     setAngularVelocity(angularVelocity());
 }
 
+void RigidBody::setSweep(Sweep sweep) {
+    if (sweep == sweep_) return;
+    sweep_ = sweep;
+    if (slot_) impl().applySweep(*slot_);
+}
+
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
     if (!accept(force, "force")) return;
     if (kinematic_) return;
@@ -139,6 +150,7 @@ void describe(Schema<RigidBody>& s) {
     s.setting("lockRotationX", &RigidBody::lockRotationX_);
     s.setting("lockRotationY", &RigidBody::lockRotationY_);
     s.setting("lockRotationZ", &RigidBody::lockRotationZ_);
+    s.setting("sweep", &RigidBody::sweep_);
     s.state("velocity", [](const RigidBody& b) { return b.velocity(); });
     s.state("angularVelocity", [](const RigidBody& b) { return b.angularVelocity(); });
     s.state("position", [](const RigidBody& b) { return b.position(); });

@@ -33,6 +33,9 @@ public:
         return axis == 0 ? lockRotationX_ : axis == 1 ? lockRotationY_ : lockRotationZ_;
     }
 
+    Sweep sweep() const { return sweep_; }
+    void setSweep(Sweep sweep);
+
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
     // Stops (or restarts) contacts between this body and another, both ways.
@@ -55,6 +58,7 @@ private:
     bool lockRotationX_ = false;
     bool lockRotationY_ = false;
     bool lockRotationZ_ = false;
+    Sweep sweep_ = Sweep::WhenFast;
     // Velocities while the body is outside a physics world.
     Vec3 initialVelocity_{0.0f};
     Vec3 initialAngularVelocity_{0.0f};

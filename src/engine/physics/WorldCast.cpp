@@ -172,7 +172,11 @@ std::optional<RaycastHit> castThroughWorld(PhysicsWorld::Impl& impl, const CastR
     const btVector3 from = toBullet(request.origin);
     const btVector3 to = toBullet(request.origin + request.direction * request.maxDistance);
     const btVector3 reach(request.radius, request.radius, request.radius);
-    impl.broadphase.rayTest(from, to, cast, -reach, reach);
+    // The crowd's tree holds only bodies of the crowd's layers.
+    if (request.filter.mask.bits & impl.broadphase.crowdLayers())
+        impl.broadphase.rayTest(from, to, cast, -reach, reach);
+    else
+        impl.broadphase.rayTestOutsideCrowd(from, to, cast, -reach, reach);
     return cast.best;
 }
 

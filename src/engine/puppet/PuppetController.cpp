@@ -240,6 +240,9 @@ void PuppetController::pin(float dt) {
         SceneObject* part = muscles_[i].object.get();
         RigidBody* body = part ? part->get<RigidBody>() : nullptr;
         if (!body || body->isKinematic()) continue;
+        // A pinned part moves with the animation, which keeps it out of
+        // what the runner does not walk into; a thrown one flies on its own.
+        body->setSweep(pin > 0.0f ? Sweep::Never : Sweep::Always);
         if (pin > 0.0f) {
             // A velocity servo: the target's own velocity plus a pull that
             // closes the gap, blended in by the pin weight; gravity is

@@ -129,6 +129,7 @@ TEST(ColliderTest, SceneSettingsTakeEffectWhenTheComponentsWake) {
         setField(body, "mass", 2.0);
         setField(body, "isKinematic", true);
         setField(body, "lockRotationY", true);
+        setField(body, "sweep", "always");
     }
     EXPECT_EQ(scene.warnings() - before, 1);  // the flat box
     EXPECT_FALSE(scene.physics().raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f));
@@ -138,6 +139,7 @@ TEST(ColliderTest, SceneSettingsTakeEffectWhenTheComponentsWake) {
     RigidBody& body = *scene.runtime.find("good")->get<RigidBody>();
     EXPECT_EQ(body.mass(), 2.0f);
     EXPECT_TRUE(body.isKinematic());
+    EXPECT_EQ(body.sweep(), Sweep::Always);
     EXPECT_TRUE(body.rotationLocked(1));
     scene.steps(10);
     EXPECT_EQ(body.position(), Vec3(5.0f, 0.0f, 0.0f));  // kinematic: gravity does not move it

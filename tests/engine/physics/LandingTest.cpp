@@ -51,6 +51,8 @@ TEST_P(Landing, EndsNoStepDeepInTheGroundAndRestsWithoutRising) {
 
 INSTANTIATE_TEST_SUITE_P(Drops, Landing,
                          ::testing::Values(Drop{"capsuleOnBoxAt3", false, false, 3.0f},
+                                           Drop{"capsuleOnBoxAt6", false, false, 6.0f},
+                                           Drop{"capsuleOnBoxAt8", false, false, 8.0f},
                                            Drop{"capsuleOnBoxAt12", false, false, 12.0f},
                                            Drop{"capsuleOnBoxAt25", false, false, 25.0f},
                                            Drop{"capsuleOnMeshAt25", true, false, 25.0f},

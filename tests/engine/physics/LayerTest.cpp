@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/PhysicsLayers.h"
@@ -96,6 +98,38 @@ TEST(PhysicsLayersTest, LayersThatDoNotCollidePassThroughEachOther) {
     scene.physics().setLayersCollide(0, 8, false);
     scene.steps(50);
     EXPECT_LT(solid.position().y, -2.0f);
+}
+
+// Layers that collide with none of each other (runners and puppets) are kept
+// apart from the rest in the broadphase: they still meet everything else,
+// queries still see them, and a later change to the matrix brings them back.
+TEST(PhysicsLayersTest, LayersSetApartFromEachOtherStillMeetTheRest) {
+    PhysicsScene scene;
+    PhysicsWorld& physics = scene.physics();
+    scene.box("ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f)).setLayer(8);
+    RigidBody& a = scene.ball("a", Vec3(0.0f, 0.5f, 0.0f));
+    RigidBody& b = scene.ball("b", Vec3(0.2f, 0.5f, 0.0f));
+    RigidBody& falling = scene.ball("falling", Vec3(0.1f, 3.0f, 0.0f));
+    a.object().setLayer(9);
+    b.object().setLayer(10);
+    physics.setLayersCollide(9, 9, false);
+    physics.setLayersCollide(9, 10, false);
+    physics.setLayersCollide(10, 10, false);
+    scene.steps(60);
+    // a and b stay 0.2 apart, overlapping (the ball of layer 0 that lands on
+    // them nudges them by a few centimetres), on the ground.
+    EXPECT_LT(std::abs(b.position().x - a.position().x), 0.3f);
+    EXPECT_NEAR(a.position().y, 0.5f, 0.02f);
+    EXPECT_GT(falling.position().y, 1.2f);
+    auto seen = physics.raycast(Vec3(0.0f, 0.5f, -5.0f), Vec3(0, 0, 1), 10.0f, {LayerMask::of(9)});
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(&seen->collider->object(), &a.object());
+    EXPECT_FALSE(
+        physics.raycast(Vec3(0.0f, 0.5f, -5.0f), Vec3(0, 0, 1), 10.0f, {LayerMask::of(8)}));
+
+    physics.setLayersCollide(9, 10, true);
+    scene.steps(60);
+    EXPECT_GT(std::abs(b.position().x - a.position().x), 0.9f);  // pushed apart
 }
 
 }  // namespace
