@@ -4,10 +4,13 @@
 // end. It sees what a player sees — the course's checkpoints, speed zones,
 // push pads and finish — and never the computer runners' targets.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "game/autopilot/HumanHand.h"
 
 namespace crown::engine {
 class Runtime;
@@ -21,7 +24,13 @@ public:
     enum class Skill {
         Strong,  // the straightest route, through speed zones, around push pads
         Weak,    // wanders and keeps lifting its finger, so the level can be lost
+        // Like people, through a HumanHand with kHands' figures of that name.
+        Careful,
+        Casual,
+        Twitchy,
     };
+    static std::string_view nameOf(Skill skill);
+    static std::optional<Skill> skillNamed(std::string_view name);
 
     // `inner` (optional) is polled first, so scripted buttons and keys still
     // reach the game; the autopilot's finger replaces its touches.
@@ -36,10 +45,12 @@ private:
     void planRoute(const engine::SceneObject& player);
     engine::Vec3 aimFrom(const engine::Vec3& at) const;
     engine::Vec2 steeringFor(const engine::SceneObject& player, double time);
+    bool takesSpeedZones() const;
 
     engine::Runtime& runtime_;
     Skill skill_;
     engine::InputBackend* inner_;
+    std::optional<HumanHand> hand_;  // the human-like skills'
 
     std::uint64_t playerId_ = 0;  // the runner the route was planned for
     std::vector<engine::Vec3> route_;
