@@ -29,7 +29,7 @@ struct HandFigures {
 inline constexpr HandFigures kHands[] = {
     // name       reaction travel noise hold  lifts/min  off   route
     {"careful", 0.20f, 0.15f, 5.0f, 0.6f, 0.0f, 0.0f, true},
-    {"casual", 0.25f, 0.15f, 10.0f, 0.5f, 3.0f, 0.4f, true},
+    {"casual", 0.25f, 0.15f, 12.0f, 0.5f, 6.0f, 0.5f, true},
     {"twitchy", 0.30f, 0.12f, 22.0f, 0.3f, 10.0f, 0.5f, false},
 };
 
