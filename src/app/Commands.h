@@ -10,5 +10,6 @@ int runSim(int argc, char** argv);
 // The run of `sim` that the options ask for; the exit code (docs/sim.md).
 int runSim(const SimOptions& options);
 int runCheckAssets(int argc, char** argv);
+int runBalance(int argc, char** argv);
 
 }  // namespace crown::app

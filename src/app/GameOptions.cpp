@@ -41,16 +41,15 @@ void addGameOptions(OptionParser& parser, GameOptions& o) {
                    o.adsLatency = *s;
                    return {};
                })
-        .optionalValue("--autopilot", "weak",
-                       "the bot plays the player's runner (weak: badly, so it can lose)",
+        .optionalValue("--autopilot", "SKILL",
+                       "the bot plays the player's runner: strong (default), weak (badly, so "
+                       "it can lose), or like a person: careful, casual or twitchy",
                        [&o](std::string_view v) -> std::string {
-                           if (v.empty() || v == "strong") {
-                               o.autopilot = game::Autopilot::Skill::Strong;
-                           } else if (v == "weak") {
-                               o.autopilot = game::Autopilot::Skill::Weak;
-                           } else {
-                               return "expected nothing, \"weak\" or \"strong\"";
-                           }
+                           auto skill = game::Autopilot::skillNamed(v.empty() ? "strong" : v);
+                           if (!skill)
+                               return "expected nothing or one of strong, weak, careful, "
+                                      "casual or twitchy";
+                           o.autopilot = *skill;
                            return {};
                        });
 }

@@ -17,6 +17,8 @@ constexpr Command kCommands[] = {
     {"play", "the game in a window (headless race where no display exists)", crown::app::runPlay},
     {"sim", "a headless run with a machine-readable trace", crown::app::runSim},
     {"check-assets", "validate every scene, prefab and controller", crown::app::runCheckAssets},
+    {"balance", "the table of wins and losses per level and kind of player",
+     crown::app::runBalance},
 };
 
 std::string usage() {

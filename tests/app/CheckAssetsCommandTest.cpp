@@ -104,6 +104,54 @@ TEST(CheckAssets, DescribesTheSettingsOfAType) {
     testing::internal::GetCapturedStderr();
 }
 
+// A finish or checkpoint must take in a runner however it crosses: the whole
+// course's width, and from the floor to the top of its capsule at a jump's peak
+// (here 5.3 m/s against 9.81 + 9.81 / 60 m/s²: 1.41 m, plus the 1.8 m capsule).
+TEST(CheckAssets, RefusesAFinishOrCheckpointARunnerCanPass) {
+    struct Case {
+        const char* tag;
+        const char* size;  // the volume's, centred 2 m up
+        const char* error;
+    };
+    const Case cases[] = {
+        {"won", "[8, 6, 1]", nullptr},
+        {"checkPoint", "[9, 6, 1]", nullptr},
+        {"won", "[8, 2, 1]",
+         "start.json: /objects/2: finish volume \"Line\" spans y 1.00 to 3.00; it must reach from "
+         "the floor at 0.00 or below to 3.21 or above (a 1.41 m jump plus the 1.80 m capsule), or "
+         "a "
+         "runner jumps over it"},
+        {"checkPoint", "[6, 6, 1]",
+         "start.json: /objects/2: checkpoint volume \"Line\" spans x -3.00 to 3.00; the course "
+         "under it spans -4.00 to 4.00, so a runner can pass beside it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        TempAssets assets;
+        assets.write("build.json", R"({"scenes": ["start.json"]})");
+        assets.write("start.json", std::string(R"({"objects": [
+            {"name": "Runner", "components": [
+                {"type": "CapsuleCollider", "height": 1.8, "radius": 0.35, "center": [0, 0.9, 0]},
+                {"type": "RigidBody", "mass": 60},
+                {"type": "ThirdPersonCharacter", "groundLayers": ["Default"], "m_JumpPower": 5.3}]},
+            {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+             "components": [{"type": "BoxCollider", "size": [8, 1, 40]}]},
+            {"name": "Line", "tag": ")") +
+                                       c.tag + R"(", "transform": {"position": [0, 2, 10]},
+             "components": [{"type": "BoxCollider", "isTrigger": true, "size": )" +
+                                       c.size + "}]}]}");
+        testing::internal::CaptureStdout();
+        const int code = checkAssets({assets.dir().string()});
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (!c.error) {
+            EXPECT_EQ(code, 0) << out;
+            continue;
+        }
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(out.find(c.error), std::string::npos) << out;
+    }
+}
+
 // Defaults come from a fresh component of each type, made outside any scene.
 TEST(CheckAssets, DescribesEveryRegisteredType) {
     for (const engine::TypeInfo* type : engine::Registry::global().all()) {

@@ -88,7 +88,8 @@ TEST(GameOptions, BothCommandsRefuseABadSharedOptionWithTheSameMessage) {
              {{"--ads-fill", "-0.1"}, "--ads-fill -0.1: expected a number from 0 to 1"},
              {{"--ads-fill", "inf"}, "--ads-fill inf: expected a number from 0 to 1"},
              {{"--autopilot=clever"},
-              "--autopilot clever: expected nothing, \"weak\" or \"strong\""},
+              "--autopilot clever: expected nothing or one of strong, weak, careful, casual or "
+              "twitchy"},
              {{"--fresh=1"}, "--fresh takes no value"},
              {{"--seed"}, "--seed needs a value (N)"},
              {{"--level", "1", "--wobble"}, "unknown option \"--wobble\""},
@@ -134,7 +135,7 @@ TEST(GameOptions, BothFrameTimesTakeTheRuntimesLongestStepAndNoMore) {
 TEST(GameOptions, HelpIsAskedForTheSameWayAndListsTheSharedOptions) {
     for (const std::string& text : {simHelp(), playHelp()})
         for (const char* line : {"  --level N ", "  --fresh ", "  --seed N ", "  --ads-fill P ",
-                                 "  --autopilot[=weak] ", "  --help "})
+                                 "  --autopilot[=SKILL] ", "  --help "})
             EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     Argv sim("sim", {"-h"}), play("play", {"-h"});
     EXPECT_TRUE(std::get<SimOptions>(parseSimOptions(sim.argc(), sim.argv())).help);

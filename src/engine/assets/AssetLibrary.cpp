@@ -6,6 +6,7 @@
 #include "engine/assets/AssetCheckers.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/json/JsonFile.h"
 #include "engine/json/JsonReader.h"
 #include "engine/services/Log.h"
@@ -141,10 +142,21 @@ std::vector<AssetError> AssetLibrary::checkAll() {
             errors.push_back(document.error());
             continue;
         }
+        // The batch holds every awake back: the scene checks see the objects
+        // as built, and they are gone again before the batch closes.
         Runtime scratch;
-        if (auto built = SceneBuilder(scratch, *this).buildScene(**document, scene.shownAs, false);
-            !built)
+        Runtime::Batch asleep(scratch);
+        auto built = SceneBuilder(scratch, *this).buildScene(**document, scene.shownAs);
+        if (!built) {
             errors.push_back(built.error());
+            continue;
+        }
+        for (const SceneChecker& check : sceneCheckers())
+            for (AssetError& error : check(scratch, **document, scene.shownAs))
+                errors.push_back(std::move(error));
+        std::vector<SceneObject*> roots = scratch.objects();
+        std::erase_if(roots, [](SceneObject* o) { return o->transform().parent() != nullptr; });
+        for (SceneObject* root : roots) scratch.destroyImmediate(*root);
     }
 
     std::error_code ec;

@@ -20,6 +20,8 @@ public:
     PhysicsWorld(Runtime& runtime, const PhysicsLayers& layers);
     ~PhysicsWorld() override;
 
+    // Every world starts with this much downward gravity (m/s²).
+    static constexpr float kStandardGravity = 9.81f;
     Vec3 gravity() const;
     void setGravity(Vec3 gravity);
     // Whether queries that use the global setting hit triggers (default true).

@@ -25,7 +25,7 @@ PhysicsWorld::Impl::Impl(Runtime& runtime, const LayerMatrix& layerMatrix)
     broadphase.setMatrix(matrix);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     nearBoxes.registerWith(dispatcher);
-    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    world.setGravity(btVector3(0.0f, -PhysicsWorld::kStandardGravity, 0.0f));
     // Static colliders keep their bounds; the few that move are updated where they move.
     world.setForceUpdateAllAabbs(false);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/Random.h"
 #include "engine/view/Camera.h"
 #include "game/autopilot/AutopilotHint.h"
 #include "game/common/Tags.h"
@@ -47,14 +48,45 @@ Vec3 placeOf(const AutopilotHint& hint) {
 
 }  // namespace
 
+namespace {
+constexpr Autopilot::Skill kSkills[] = {Autopilot::Skill::Strong, Autopilot::Skill::Weak,
+                                        Autopilot::Skill::Careful, Autopilot::Skill::Casual,
+                                        Autopilot::Skill::Twitchy};
+constexpr std::string_view kSkillNames[] = {"strong", "weak", kHands[0].name, kHands[1].name,
+                                            kHands[2].name};
+}  // namespace
+
+std::string_view Autopilot::nameOf(Skill skill) {
+    return kSkillNames[static_cast<size_t>(skill)];
+}
+
+std::optional<Autopilot::Skill> Autopilot::skillNamed(std::string_view name) {
+    for (Skill skill : kSkills)
+        if (nameOf(skill) == name) return skill;
+    return std::nullopt;
+}
+
 Autopilot::Autopilot(engine::Runtime& runtime, Skill skill, engine::InputBackend* inner)
-    : runtime_(runtime), skill_(skill), inner_(inner) {}
+    : runtime_(runtime), skill_(skill), inner_(inner) {
+    if (skill >= Skill::Careful) {
+        // Its own draws, seeded from the session's, so the hand's chances leave
+        // the game's sequence alone after this one draw.
+        const auto seed = static_cast<std::uint64_t>(runtime.random().range(0, 1 << 30));
+        hand_.emplace(kHands[static_cast<size_t>(skill) - static_cast<size_t>(Skill::Careful)],
+                      seed);
+    }
+}
+
+bool Autopilot::takesSpeedZones() const {
+    return skill_ == Skill::Strong || (hand_ && hand_->figures().takesSpeedZones);
+}
 
 void Autopilot::planRoute(const engine::SceneObject& player) {
     using Kind = AutopilotHint::Kind;
     const Vec3 start = player.transform().position();
     std::vector<Vec3> points;
-    for (auto* hint : hintsOf(runtime_, Kind::prefer)) points.push_back(placeOf(*hint));
+    for (auto* hint : hintsOf(runtime_, Kind::prefer))
+        if (!hint->detour || takesSpeedZones()) points.push_back(placeOf(*hint));
     std::sort(points.begin(), points.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
 
     // The route ends just past the middle of the finish; nothing beyond it matters.
@@ -66,7 +98,7 @@ void Autopilot::planRoute(const engine::SceneObject& player) {
 
     // Steer round what lies on the way: pass it on the side with more room
     // toward the next point.
-    if (skill_ == Skill::Strong) {
+    if (takesSpeedZones()) {
         for (auto* hint : hintsOf(runtime_, Kind::avoid)) {
             const Vec3 c = placeOf(*hint);
             const float r = hint->radius;
@@ -149,6 +181,7 @@ void Autopilot::poll(engine::InputFrame& frame, double time) {
     }
 
     Vec2 steer = steeringFor(*player, time);
+    if (hand_) steer = hand_->follow(steer, time);
     // The weak player keeps taking its finger off for a second in every three.
     const bool resting = skill_ == Skill::Weak && std::fmod(time, 3.0) > 2.0;
     const bool wantsTouch = steer != Vec2(0.0f) && !resting;

@@ -5,10 +5,13 @@
 // something (checkpoints and speed zones to run through, push pads to keep
 // clear of, the finish), and never reads the computer runners' targets.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "game/autopilot/HumanHand.h"
 
 namespace crown::engine {
 class Runtime;
@@ -20,10 +23,17 @@ namespace crown::game {
 class Autopilot : public engine::InputBackend {
 public:
     enum class Skill {
-        Strong,  // the straightest route through the preferred points, round the avoided ones
-        Weak,    // the same points, but it steers round nothing, wanders and keeps
-                 // lifting its finger, so the level can be lost
+        Strong,  // the straightest route through the preferred points and detours,
+                 // round the avoided ones
+        Weak,    // the plain preferred points, but it steers round nothing, wanders and
+                 // keeps lifting its finger, so the level can be lost
+        // Like people, through a HumanHand with kHands' figures of that name.
+        Careful,
+        Casual,
+        Twitchy,
     };
+    static std::string_view nameOf(Skill skill);
+    static std::optional<Skill> skillNamed(std::string_view name);
 
     // `inner` (optional) is polled first, so scripted buttons and keys still
     // reach the game; the autopilot's finger replaces its touches.
@@ -38,10 +48,12 @@ private:
     void planRoute(const engine::SceneObject& player);
     engine::Vec3 aimFrom(const engine::Vec3& at) const;
     engine::Vec2 steeringFor(const engine::SceneObject& player, double time);
+    bool takesSpeedZones() const;
 
     engine::Runtime& runtime_;
     Skill skill_;
     engine::InputBackend* inner_;
+    std::optional<HumanHand> hand_;  // the human-like skills'
 
     std::uint64_t playerId_ = 0;  // the runner the route was planned for
     std::vector<engine::Vec3> route_;

@@ -7,6 +7,7 @@ namespace crown::game {
 void describe(engine::Schema<AutopilotHint>& s) {
     s.setting("kind", &AutopilotHint::kind);
     s.setting("radius", &AutopilotHint::radius).atLeast(0);
+    s.setting("detour", &AutopilotHint::detour);
 }
 
 CROWN_COMPONENT(AutopilotHint);

@@ -14,6 +14,9 @@ public:
 
     Kind kind = Kind::prefer;
     float radius = 1.0f;  // metres
+    // A point to prefer that lies off the plain way (a speed zone): only a
+    // player who plans the route goes for it.
+    bool detour = false;
 };
 
 }  // namespace crown::game

@@ -142,6 +142,20 @@ bool CharacterMotor::headroomBlocked() const {
         .has_value();
 }
 
+float CharacterMotor::airborneGravity(float gravity) const {
+    const RigidBody* body = get<RigidBody>();
+    const float mass = body ? body->mass() : 1.0f;
+    return gravity + gravity * (m_GravityMultiplier - 1.0f) / mass;
+}
+
+float CharacterMotor::jumpPeak(float gravity) const {
+    return m_JumpPower * m_JumpPower / (2.0f * airborneGravity(gravity));
+}
+
+float CharacterMotor::jumpAirTime(float gravity) const {
+    return 2.0f * m_JumpPower / airborneGravity(gravity);
+}
+
 void CharacterMotor::UpdateAnimator(Vec3 move) {
     Animator& animator = *m_AnimationController;
     float dt = Platform(*this).deltaTime();

@@ -44,6 +44,13 @@ public:
     float moveSpeedMultiplier() const { return m_MoveSpeedMultiplier; }
     engine::Vec3 groundNormal() const { return m_GroundNormal; }
 
+    // A jump from level ground under `gravity` (m/s², downward, positive): how
+    // high the feet rise and how long they are off the ground. The jump sets the
+    // upward speed to the jump power; the extra gravity in the air is a force,
+    // so the body's mass divides it.
+    float jumpPeak(float gravity) const;
+    float jumpAirTime(float gravity) const;
+
 protected:
     void start() override;
     void lateUpdate() override;
@@ -67,6 +74,7 @@ private:
     void UpdateAnimator(engine::Vec3 move);
     // Whether something on a ground layer is above the character's head.
     bool headroomBlocked() const;
+    float airborneGravity(float gravity) const;
 
     // Tunables the scene sets.
     float m_MovingTurnSpeed = 360.0f;
