@@ -50,8 +50,8 @@ void LevelReport::activeFlagChanged(engine::SceneObject& object, bool value) {
         auto racers = runtime_.objectsWithTag(game::tags::kPlayer);
         for (engine::SceneObject* o : runtime_.objectsWithTag(game::tags::kRunner))
             racers.push_back(o);
-        // Creation order, so that the older of two level runners is named.
-        std::ranges::sort(racers, {}, &engine::SceneObject::id);
+        // In creation order: of two runners level on the course, the older is named.
+        std::sort(racers.begin(), racers.end(), [](auto* a, auto* b) { return a->id() < b->id(); });
         for (const engine::SceneObject* o : racers)
             if (!first || o->transform().position().z > first->transform().position().z) first = o;
         level.winner = first ? first->name() : "?";

@@ -131,9 +131,9 @@ std::vector<SceneObject*> drawnOnHud(const Runtime& runtime) {
     std::vector<SceneObject*> drawn = runtime.objectsWith<TextElement, Button>();
     for (const Button* b : runtime.componentsOf<Button>())
         if (SceneObject* panel = b->object().parent()) drawn.push_back(panel);
-    std::ranges::sort(drawn, {}, &SceneObject::id);
-    const auto repeats = std::ranges::unique(drawn);
-    drawn.erase(repeats.begin(), repeats.end());
+    std::sort(drawn.begin(), drawn.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->id() < b->id(); });
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
     return drawn;
 }
 }  // namespace

@@ -227,9 +227,10 @@ std::vector<SceneObject*> Runtime::objectsWithTag(std::string_view tag) const {
 }
 
 void Runtime::inCreationOrder(std::vector<SceneObject*>& objects, bool merge) {
-    if (merge) std::ranges::sort(objects, {}, &SceneObject::id);
-    const auto repeats = std::ranges::unique(objects);
-    objects.erase(repeats.begin(), repeats.end());
+    if (merge)
+        std::sort(objects.begin(), objects.end(),
+                  [](const SceneObject* a, const SceneObject* b) { return a->id() < b->id(); });
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
 }
 
 void Runtime::tagChanged(SceneObject& object, const std::string& oldTag) {

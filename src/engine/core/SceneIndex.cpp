@@ -1,6 +1,7 @@
 #include "engine/core/SceneIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -25,9 +26,9 @@ const std::vector<Component*>& SceneIndex::components(std::type_index type, Matc
     for (Component* c : all)
         if (match(*c)) group.members.push_back(c);
     // Creation order already has each object's components in order.
-    std::ranges::stable_sort(group.members, [](const Component* a, const Component* b) {
-        return a->object().id() < b->object().id();
-    });
+    std::stable_sort(
+        group.members.begin(), group.members.end(),
+        [](const Component* a, const Component* b) { return a->object().id() < b->object().id(); });
     return group.members;
 }
 
@@ -64,13 +65,16 @@ void SceneIndex::dropDestroyed() {
 void SceneIndex::insertInOrder(std::vector<Component*>& members, Component* component) {
     // A component joins its object last, so it goes after everything of its
     // object and of older ones: nearly always at the end.
-    const auto at = std::ranges::upper_bound(members, component->object().id(), {},
-                                             [](const Component* c) { return c->object().id(); });
+    const auto at = std::upper_bound(
+        members.begin(), members.end(), component->object().id(),
+        [](std::uint64_t id, const Component* c) { return id < c->object().id(); });
     members.insert(at, component);
 }
 
 void SceneIndex::insertInOrder(std::vector<SceneObject*>& objects, SceneObject* object) {
-    const auto at = std::ranges::upper_bound(objects, object->id(), {}, &SceneObject::id);
+    const auto at =
+        std::upper_bound(objects.begin(), objects.end(), object->id(),
+                         [](std::uint64_t id, const SceneObject* o) { return id < o->id(); });
     objects.insert(at, object);
 }
 
