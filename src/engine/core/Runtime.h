@@ -203,7 +203,6 @@ private:
     // frame, so that pointers the frame still holds remain valid.
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // creation order; shrinks only at the end of a frame
-    mutable SceneIndex index_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<RoutineEntry> routines_;
@@ -222,6 +221,7 @@ private:
     std::string activeSceneName_;
     int pendingLoad_ = -1;
     bool warnedBadDt_ = false;
+    mutable SceneIndex index_;  // filled as queries first ask
 };
 
 template <class T>

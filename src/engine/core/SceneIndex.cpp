@@ -1,6 +1,7 @@
 #include "engine/core/SceneIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"

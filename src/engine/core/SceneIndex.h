@@ -5,7 +5,6 @@
 // Each group is in the order a walk over the objects in creation order (and
 // each object's components in order) would meet its members; members whose
 // object is destroyed stay until the end of the frame, for the caller to skip.
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>

@@ -39,7 +39,6 @@ protected:
     float friction_ = 0.5f;
 
 private:
-    friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
     template <class T>
     friend void describeCollider(Schema<T>&);

@@ -43,7 +43,6 @@ public:
     bool ignoreCollisions(RigidBody& other, bool ignore = true);
 
 private:
-    friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
     friend void describe(Schema<RigidBody>&);
     // Warns and returns false unless v is finite and above 0 (`positive`) or at least 0.

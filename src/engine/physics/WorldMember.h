@@ -21,7 +21,7 @@ protected:
     void awake() override;
     void onDestroy() override;
 
-    // The world this component has joined, and its slot there; null when outside one.
+    // The world's side, while in a world; slot_ is null outside one.
     PhysicsWorld::Impl& impl() const { return world_->impl(); }
     S* slot_ = nullptr;
     PhysicsWorld* world_ = nullptr;
