@@ -10,7 +10,7 @@
 #include "app/GameSession.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/puppet/BalanceBehaviour.h"
 #include "engine/puppet/PuppetController.h"
 #include "game/autopilot/Autopilot.h"
@@ -50,13 +50,7 @@ void sample(engine::Runtime& runtime, engine::PhysicsWorld& physics, Fidelity& f
         }
     }
     f.thrownFrames += thrown;
-    for (auto& joint : physics.impl().joints) {
-        btGeneric6DofSpring2Constraint* c = joint->constraint.get();
-        if (!c) continue;
-        c->calculateTransforms();
-        const double gap =
-            (c->getCalculatedTransformA().getOrigin() - c->getCalculatedTransformB().getOrigin())
-                .length();
+    for (const double gap : physics.jointGaps()) {
         f.jointGap += gap;
         f.worstJoint = std::max(f.worstJoint, gap);
         ++f.jointSamples;
@@ -69,7 +63,7 @@ void solverIterations(benchmark::State& state) {
     app::GameSession session(settings);
     engine::Runtime& runtime = session.runtime();
     engine::PhysicsWorld& physics = *runtime.system<engine::PhysicsWorld>();
-    physics.impl().world.getSolverInfo().m_numIterations = static_cast<int>(state.range(0));
+    physics.setSolverIterations(static_cast<int>(state.range(0)));
     game::Autopilot pilot(runtime, game::Autopilot::Skill::Strong);
     session.input().setBackend(&pilot);
     Fidelity f;

@@ -44,6 +44,27 @@ Vec3 PhysicsWorld::gravity() const {
     return fromBullet(impl_->world.getGravity());
 }
 
+int PhysicsWorld::solverIterations() const {
+    return impl_->world.getSolverInfo().m_numIterations;
+}
+
+void PhysicsWorld::setSolverIterations(int iterations) {
+    impl_->world.getSolverInfo().m_numIterations = std::max(iterations, 1);
+}
+
+std::vector<float> PhysicsWorld::jointGaps() const {
+    std::vector<float> gaps;
+    for (auto& joint : impl_->joints) {
+        btGeneric6DofSpring2Constraint* c = joint->constraint.get();
+        if (!c) continue;
+        c->calculateTransforms();
+        gaps.push_back(
+            (c->getCalculatedTransformA().getOrigin() - c->getCalculatedTransformB().getOrigin())
+                .length());
+    }
+    return gaps;
+}
+
 void PhysicsWorld::setGravity(Vec3 gravity) {
     if (!isFinite(gravity)) {
         runtime_.log().warning("gravity must be finite; kept the current gravity");

@@ -3,6 +3,7 @@
 // triggers after each step and answers queries. No Bullet type appears here.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -24,6 +25,12 @@ public:
     static constexpr float kStandardGravity = 9.81f;
     Vec3 gravity() const;
     void setGravity(Vec3 gravity);
+    // The constraint solver's passes per step: more hold joints tighter, at a cost.
+    int solverIterations() const;
+    void setSolverIterations(int iterations);
+    // How far apart each joint's two anchors are now, in metres: how well the
+    // solver holds the joints together.
+    std::vector<float> jointGaps() const;
     // Whether queries that use the global setting hit triggers (default true).
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
