@@ -228,10 +228,10 @@ void Hud::draw(const Runtime& runtime, Vec2 windowSize, Vec2 origin, float scale
 }
 
 namespace {
-// What the HUD draws, in creation order: objects with text or a button, and
-// the panels that hold buttons.
+// What the HUD draws, in creation order: objects with text, a progress bar or
+// a button, and the panels that hold buttons.
 std::vector<SceneObject*> drawnOnHud(const Runtime& runtime) {
-    std::vector<SceneObject*> drawn = runtime.objectsWith<TextElement, Button>();
+    std::vector<SceneObject*> drawn = runtime.objectsWith<TextElement, ProgressBar, Button>();
     for (const Button* b : runtime.componentsOf<Button>())
         if (SceneObject* panel = b->object().parent()) drawn.push_back(panel);
     std::sort(drawn.begin(), drawn.end(), SceneObject::createdBefore);
