@@ -264,6 +264,9 @@ TEST(PlayGame, SLOW_AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
     auto bannerWhite = [](Rgba p) { return p.r > 240 && p.g > 240 && p.b > 240; };
     EXPECT_GT(race.share(0.0, 0.95, 1.0, 1.0, bannerWhite), 0.6) << "banner strip";
     EXPECT_LT(race.share(0.0, 0.6, 1.0, 0.85, bannerWhite), 0.3) << "and only a strip";
+    // The HUD's progress bar runs along the top: a dark track over the sky.
+    auto track = [](Rgba p) { return p.r < 90 && p.g < 100 && p.b < 140; };
+    EXPECT_GT(race.share(0.3, 0.12, 0.7, 0.16, track), 0.25) << "the progress bar";
 
     // The continue panel: its button in the buttons' colour, over a backdrop
     // that darkens the view around it.
