@@ -43,6 +43,9 @@ public:
     const std::optional<AssetError>& lastLoadError() const { return lastLoadError_; }
 
     Result<std::shared_ptr<const JsonPrefab>> findPrefab(std::string_view name) override;
+    BuildLimits buildLimits() const override { return limits_; }
+    // For tests that reach the limits with small files.
+    void setBuildLimits(BuildLimits limits) { limits_ = limits; }
 
     // Checks every asset without loading anything into a live runtime: the
     // build list, each scene it lists, every prefab, and every other JSON file
@@ -68,6 +71,7 @@ private:
     std::map<std::filesystem::path, Json> documents_;  // parsed scene files
     std::map<std::string, PrefabEntry, std::less<>> prefabs_;
     std::optional<AssetError> lastLoadError_;
+    BuildLimits limits_;
 };
 
 }  // namespace crown::engine
