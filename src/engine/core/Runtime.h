@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CopyBudget.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -44,9 +45,14 @@ public:
     Preferences& preferences() const { return *services_.preferences; }
     UrlOpener& urls() const { return *services_.urls; }
 
+    // How many calls one repeated invocation catches up in a frame; the
+    // calls past it are dropped, with one warning.
+    static constexpr int kMaxCallsPerFrame = 10;
+
     // --- objects ---
     SceneObject& createObject(std::string name, Transform* parent = nullptr, bool active = true);
-    // Copies a template into the scene at a world position and rotation.
+    // Copies a template into the scene at a world position and rotation;
+    // null past the copy budget (CopyBudget).
     SceneObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
                              Transform* parent = nullptr);
     // Destroys at the end of the frame.
@@ -140,6 +146,7 @@ private:
         double firstAt;
         double rate;
         std::uint64_t calls = 0;  // the next call is due at firstAt + calls * rate
+        bool warnedDrop = false;
         double nextAt() const { return firstAt + static_cast<double>(calls) * rate; }
     };
 
@@ -154,6 +161,7 @@ private:
     void runStarts();
     void runRoutines();
     void runInvocations();
+    void dropOverdueCalls(Invocation& invocation);
     void completeSceneLoad();
     void collectGarbage();
     // Calls an entry point on every started, enabled component of a live,
@@ -176,6 +184,7 @@ private:
     std::vector<Component*> pendingAwake_;
     std::vector<RoutineEntry> routines_;
     std::vector<Invocation> invocations_;
+    CopyBudget copies_;
     std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
     std::vector<Observer*> observers_;
     std::vector<std::shared_ptr<const void>> keptUntilEnd_;
@@ -189,6 +198,7 @@ private:
     std::string activeSceneName_;
     int pendingLoad_ = -1;
     bool warnedBadDt_ = false;
+    double nextLogFlush_ = 0.0;  // unscaled time at which repeated warnings are counted out
 };
 
 }  // namespace crown::engine

@@ -68,6 +68,7 @@ private:
     Vec3 initialAngularVelocity_{0.0f};
     Slot* slot_ = nullptr;
     PhysicsWorld* world_ = nullptr;
+    mutable bool warnedNotFinite_ = false;  // a flood of bad values is reported once
 };
 
 }  // namespace crown::engine

@@ -48,6 +48,12 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
+    // A case of a table starts with no warnings; the log tells the same
+    // warning apart from the last case's only after a flush.
+    void nextCase() {
+        log.flushRepeats();
+        warnings.clear();
+    }
     std::vector<fs::path> filesBeside() const {
         std::vector<fs::path> found;
         for (auto& e : fs::directory_iterator(file.parent_path())) found.push_back(e.path());
@@ -113,7 +119,7 @@ TEST_F(PreferencesFile,
     for (const std::string& text : corrupt) {
         const std::string shown = text.substr(0, 40);
         fs::remove_all(dir);
-        warnings.clear();
+        nextCase();
         write(text);
         FilePreferences prefs(file, log);
         EXPECT_EQ(prefs.getInt("levelReached"), 0) << shown;
@@ -149,7 +155,7 @@ TEST_F(PreferencesFile, AValueOfAnotherKindIsIgnoredWithAWarningAndKeptOnTheNext
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
-        warnings.clear();
+        nextCase();
         write(c.text);
         FilePreferences prefs(file, log);
         EXPECT_EQ(prefs.find("levelReached"), c.levelReached) << c.text;
@@ -199,7 +205,7 @@ TEST_F(PreferencesFile, ADirectoryOrAFileThatCannotBeReadIsLeftAsItIsAndValuesSt
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
-        warnings.clear();
+        nextCase();
         c.make();
         // Permissions do not stop root, so that case only means something for a user.
         if (c.what == std::string("a file without read permission") && ::geteuid() == 0) continue;
