@@ -128,7 +128,8 @@ std::string simHelp() {
            "options:\n" +
            table(unused).help() +
            "\n"
-           "exit codes: 0 the run ended as asked, 2 bad arguments, 3 a scene failed to load.\n"
+           "exit codes: 0 the run ended as asked, 2 bad arguments, 3 a scene failed to load,\n"
+           "4 the trace could not be written (a full disk).\n"
            "The same arguments with the same --seed give byte-identical traces.\n";
 }
 

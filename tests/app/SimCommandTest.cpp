@@ -201,6 +201,21 @@ TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
     }
 }
 
+// A full disk: the run ends with its own exit code and says why, and the
+// warnings that went into the lost trace reach standard error.
+TEST_F(SimCommand, ATraceThatCannotBeWrittenEndsTheRunWithExitCodeFour) {
+    testing::internal::CaptureStderr();
+    const int code = sim({"--assets", assets.dir().string(), "--fresh", "--frames", "5", "--click",
+                          "Nowhere@0.02", "--trace", "/dev/full"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 4);
+    EXPECT_NE(
+        err.find("crownrun sim: cannot write the trace to /dev/full: No space left on device"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("warning: cannot click"), std::string::npos) << err;
+}
+
 // An ad's notification is raised on the SDK's thread after a frame; sampling
 // drains it into the trace sooner, but must not change what it says.
 TEST_F(SimCommand, ThreadedLinesCarryTheFrameAfterWhichTheyWereRaised) {
