@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Time.h"
+
 namespace crown::app {
 
 namespace {
@@ -14,6 +16,8 @@ constexpr double kRestCapSeconds = 3600.0;
 // The most frames --seconds may ask for (at 1/60 s, five centuries): a count
 // that fits in a frame counter with room to spare.
 constexpr double kMaxFrames = 1e12;
+// The longest run there can be: a click or an ad's latency past it never comes.
+constexpr double kLongestRun = kMaxFrames * double(engine::Time::kMaxFrameStep);
 
 std::string addSamples(SimOptions& o, std::string_view list) {
     while (!list.empty()) {
@@ -36,6 +40,7 @@ std::string addClick(SimOptions& o, std::string_view text) {
     const size_t at = text.rfind('@');
     auto s = at == std::string_view::npos ? std::nullopt : realNumber(text.substr(at + 1));
     if (at == 0 || !s || *s < 0.0) return "expected PATH@SECONDS";
+    if (*s > kLongestRun) return "expected SECONDS from 0 to 3.3e11 (the longest run)";
     o.clicks.push_back({std::string(text.substr(0, at)), *s});
     return {};
 }
@@ -44,6 +49,17 @@ OptionParser::Apply keepSeconds(std::optional<double>& field) {
     return [&field](std::string_view v) -> std::string {
         auto s = realNumber(v);
         if (!s || *s < 0.0) return "expected a number of seconds of 0 or more";
+        field = *s;
+        return {};
+    };
+}
+
+// An ad's latency, from none to the longest run: a longer one is a typo.
+OptionParser::Apply keepLatency(std::optional<double>& field) {
+    return [&field](std::string_view v) -> std::string {
+        auto s = realNumber(v);
+        if (!s || *s < 0.0 || *s > kLongestRun)
+            return "expected a number of seconds from 0 to 3.3e11 (the longest run)";
         field = *s;
         return {};
     };
@@ -76,11 +92,13 @@ OptionParser table(SimOptions& o) {
                keepText(o.input))
         .value("--click", "PATH@SECONDS", "press the button at PATH at SECONDS (repeatable)",
                [&o](std::string_view v) { return addClick(o, v); })
+        .repeatable()
         .value("--trace", "FILE|-", "write the JSON Lines trace to FILE, or - for standard output",
                keepText(o.trace))
         .value("--sample", "PATH:Component.field,...",
                "record these values in the trace (repeatable)",
                [&o](std::string_view v) { return addSamples(o, v); })
+        .repeatable()
         .value("--sample-every", "N", "sample every N frames (default 1)",
                keepFrames(o.sampleEvery, 1))
         .flag("--auto-continue", "press the shown end panel's button 0.5 s after it shows",
@@ -88,7 +106,7 @@ OptionParser table(SimOptions& o) {
         .flag("--until-rest", "stop once the rate-us panel shows (or after an hour of game time)",
               o.untilRest)
         .value("--ads-latency", "S", "seconds an ad takes to load (default 0.5)",
-               keepSeconds(o.adsLatency))
+               keepLatency(o.adsLatency))
         .flag("--ads-offline", "every ad load fails with \"Network error\"", o.adsOffline)
         .value("--assets", "DIR", "read the game's assets from DIR", keepText(o.assets))
         .flag("--help", "show this help", o.help);

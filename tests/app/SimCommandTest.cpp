@@ -191,6 +191,12 @@ TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
         {{"--assets", dir, "--dt", "1e-300"}, 2},
         {{"--assets", dir, "--input", dir + "/overflow.json"}, 2},
         {{"--assets", dir, "--input", dir + "/unknown-button.json"}, 2},
+        {{"--assets", dir, "--sample", ""}, 2},
+        {{"--assets", dir, "--prefs", ""}, 2},
+        {{"--assets", dir, "--frames", "2", "--frames", "3"}, 2},
+        {{"--assets", dir, "--click", "Canvas/Button@1e39"}, 2},
+        {{"--assets", dir, "--ads-latency", "1e300"}, 2},
+        {{"--assets", dir, "--frames", "2", "--fresh", "--click", "A@0", "--click", "B@0"}, 0},
         {{"--assets", dir, "--fresh", "--level", "1"}, 3},
         {{"--assets", dir, "--fresh", "--scene", dir + "/broken.json"}, 3},
     };
