@@ -21,6 +21,8 @@
 
 namespace crown::engine {
 
+class JsonNode;
+
 class AssetLibrary : public SceneSource, public PrefabCatalog {
 public:
     explicit AssetLibrary(std::filesystem::path root);
@@ -48,8 +50,9 @@ public:
     void setBuildLimits(BuildLimits limits) { limits_ = limits; }
 
     // Checks every asset without loading anything into a live runtime: the
-    // build list, each scene it lists, every prefab, and every other JSON file
-    // (by its registered check, or at least that it parses).
+    // build list, each scene it lists, every prefab, the controllers their
+    // Animators name, and every other JSON file (by its registered check, or at
+    // least that it parses).
     std::vector<AssetError> checkAll();
 
 private:
@@ -63,6 +66,8 @@ private:
         std::optional<AssetError> error;
     };
     Result<const Json*> sceneDocument(int buildIndex);
+    // Loads each controller the description names, as the game would at play.
+    void checkControllers(const JsonNode& desc, std::vector<AssetError>& errors);
 
     std::filesystem::path root_;
     std::optional<PhysicsLayers> layers_;
