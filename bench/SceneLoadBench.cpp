@@ -127,8 +127,10 @@ void collidersOnOneObject(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 BENCHMARK(collidersOnOneObject)
-    ->RangeMultiplier(2)
-    ->Range(1000, 8000)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Complexity();
