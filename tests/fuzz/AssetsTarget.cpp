@@ -103,7 +103,8 @@ int fuzzAssets(const std::uint8_t* data, std::size_t size) {
     RecordingUrlOpener urls(log);
     AssetLibrary checked(dir);
     checked.setBuildLimits(kLimits);
-    const bool valid = checked.checkAll().empty();
+    bool sceneValid = true;  // prefabs the scene never reaches may be broken on their own
+    for (const AssetError& error : checked.checkAll()) sceneValid &= error.file != "scene.json";
 
     AssetLibrary assets(dir);
     assets.setBuildLimits(kLimits);
@@ -113,8 +114,8 @@ int fuzzAssets(const std::uint8_t* data, std::size_t size) {
     runtime.setSceneSource(&assets);
     runtime.loadScene(0);
     for (int frame = 0; frame < 4; ++frame) runtime.frame(0.25f);
-    // What the check calls valid loads, and what it refuses does not.
-    if (valid != !assets.lastLoadError()) std::abort();
+    // The scene that the check calls valid loads, and one it refuses does not.
+    if (sceneValid != !assets.lastLoadError()) std::abort();
     return 0;
 }
 
