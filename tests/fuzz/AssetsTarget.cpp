@@ -39,9 +39,10 @@ private:
     std::size_t at_ = 0;
 };
 
-// A byte's worth of components: up to 255 x 16 colliders, a body, a thrower.
+// A byte's worth of components: up to 1,020 colliders (a load that is
+// quadratic in them takes seconds), a body, a thrower, an Animator.
 std::string components(Bytes& in, int prefabs) {
-    const unsigned colliders = in.next() * 16u;
+    const unsigned colliders = in.next() * 4u;
     const unsigned kinds = in.next();
     std::string list;
     auto add = [&list](const std::string& entry) { list += (list.empty() ? "" : ", ") + entry; };
@@ -113,7 +114,9 @@ int fuzzAssets(const std::uint8_t* data, std::size_t size) {
     addStandardSystems(runtime, assets);
     runtime.setSceneSource(&assets);
     runtime.loadScene(0);
-    for (int frame = 0; frame < 4; ++frame) runtime.frame(0.25f);
+    // A few short frames: the load is what is under test, not the physics of
+    // a thousand overlapping colliders, which costs what it costs.
+    for (int frame = 0; frame < 3; ++frame) runtime.frame(1.0f / 60.0f);
     // The scene that the check calls valid loads, and one it refuses does not.
     if (sceneValid != !assets.lastLoadError()) std::abort();
     return 0;

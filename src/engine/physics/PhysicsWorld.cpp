@@ -142,11 +142,9 @@ void PhysicsWorld::activeChanged(SceneObject& object, bool activeInHierarchy) {
 
 void PhysicsWorld::objectDestroyed(SceneObject& object) {
     // Colliders first, so that none of them moves to another body on the way out.
-    impl_->leaving = &object;
     for (auto& c : object.components())
         if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->slot_)
             impl_->remove(*collider->slot_);
-    impl_->leaving = nullptr;
     for (auto& c : object.components())
         if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->slot_)
             impl_->remove(*body->slot_);

@@ -164,11 +164,10 @@ struct PhysicsWorld::Impl {
     // compound anew, so that a body's colliders attach in linear time. False
     // when that is not the case, for rebuildBody to do.
     bool appendPart(RigidBody::Slot& slot, Collider::Slot& part);
-    // What rebuildBody makes when `part` leaves a compound whose body goes
-    // with the same object right after: the child is taken out, without
-    // building the compound anew for each collider on the way out.
+    // What rebuildBody makes when `part` leaves a compound whose body's object
+    // is being destroyed (it goes right after its children): the child is
+    // taken out, without building the compound anew for each collider.
     bool dropPart(RigidBody::Slot& slot, Collider::Slot& part);
-    SceneObject* leaving = nullptr;  // the object whose colliders are being removed
     void updateMass(RigidBody::Slot& slot);
     void applyBodySettings(RigidBody::Slot& slot);
     // Puts the body where its transform is; `teleport` also forgets the

@@ -199,9 +199,9 @@ bool PhysicsWorld::Impl::appendPart(RigidBody::Slot& b, Collider::Slot& part) {
 
 bool PhysicsWorld::Impl::dropPart(RigidBody::Slot& b, Collider::Slot& part) {
     auto at = std::find(b.parts.begin(), b.parts.end(), &part);
-    if (!b.compound || at == b.parts.end() || &b.body->object() != leaving) return false;
+    if (!b.compound || at == b.parts.end() || !b.body->object().beingDestroyed()) return false;
     // The child order changes (the last takes the leaving one's place), which
-    // no step sees: the body leaves the world before the next one.
+    // no step sees: the body leaves the world within the same destruction.
     breakJointsOf(b);
     const bool wasInWorld = b.inWorld;
     if (wasInWorld) world.removeRigidBody(b.object.get());
