@@ -12,6 +12,7 @@ bool CopyBudget::admit(long long frame, std::string_view prefab, Log& log) {
     if (frame != frame_) {
         frame_ = frame;
         madeThisFrame_ = 0;
+        componentsThisFrame_ = 0;
     }
     auto refuse = [&](bool& warned, const std::string& limit) {
         if (!std::exchange(warned, true))
@@ -19,8 +20,10 @@ bool CopyBudget::admit(long long frame, std::string_view prefab, Log& log) {
                         "; further refusals in this scene are not reported");
         return false;
     };
-    if (madeThisFrame_ >= kPerFrame)
-        return refuse(warnedFrame_, "at most " + std::to_string(kPerFrame) + " copies a frame");
+    if (madeThisFrame_ >= kPerFrame || componentsThisFrame_ >= size_t(kComponentsPerFrame))
+        return refuse(warnedFrame_, "at most " + std::to_string(kPerFrame) + " copies and " +
+                                        std::to_string(kComponentsPerFrame) +
+                                        " of their components a frame");
     if (alive_.size() >= static_cast<size_t>(kAlive))
         std::erase_if(alive_, [](const std::weak_ptr<SceneObject>& copy) {
             auto object = copy.lock();
@@ -32,8 +35,9 @@ bool CopyBudget::admit(long long frame, std::string_view prefab, Log& log) {
     return true;
 }
 
-void CopyBudget::made(SceneObject& root) {
+void CopyBudget::made(SceneObject& root, size_t components) {
     ++madeThisFrame_;
+    componentsThisFrame_ += components;
     alive_.push_back(root.weak_from_this());
 }
 

@@ -161,13 +161,14 @@ SceneObject* Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rota
                                   Transform* parent) {
     if (!copies_.admit(time_.frameCount_, prefab.name(), log())) return nullptr;
     SceneObject* root = nullptr;
+    const size_t componentsBefore = components_.size();
     {
         Batch batch(*this);
         root = prefab.build(*this, parent);
         if (root) {
             root->transform().setPosition(position);
             root->transform().setRotation(rotation);
-            copies_.made(*root);
+            copies_.made(*root, components_.size() - componentsBefore);
         }
     }
     return root && !root->destroyed() ? root : nullptr;
