@@ -97,5 +97,43 @@ void sceneLoad(benchmark::State& state) {
 }
 BENCHMARK(sceneLoad)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One object with N box colliders on its body, loaded and woken: the time per
+// collider stays flat as N grows (each joins the body's compound in place).
+void collidersOnOneObject(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string text = R"({"objects": [{"name": "Heap", "components": [{"type": "RigidBody"})";
+    for (int i = 0; i < count; ++i)
+        text += R"(, {"type": "BoxCollider", "center": [)" + std::to_string(i % 97) + ", 0, " +
+                std::to_string(i / 97) + "]}";
+    text += "]}]}";
+    const Json document = *parseJson(text, "bench.json");
+    AssetLibrary library{"/nonexistent"};
+    test::TestWorld world;
+    for (auto _ : state) {
+        Result<void> built;
+        {
+            Runtime::Batch batch(world.runtime);
+            built = SceneBuilder(world.runtime, library).buildScene(document, "bench.json");
+        }
+        state.PauseTiming();
+        if (!built) {
+            state.SkipWithError(built.error().text().c_str());
+            break;
+        }
+        world.runtime.destroyImmediate(*world.runtime.find("Heap"));
+        world.frames(1);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(collidersOnOneObject)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity();
+
 }  // namespace
 }  // namespace crown::bench

@@ -37,7 +37,8 @@ void addGameOptions(OptionParser& parser, GameOptions& o) {
         .value("--ads-latency", "S", "seconds an ad takes to load (default 0.5)",
                [&o](std::string_view v) -> std::string {
                    auto s = realNumber(v);
-                   if (!s || *s < 0.0) return "expected a number of seconds of 0 or more";
+                   if (!s || *s < 0.0 || *s > kLongestRun)
+                       return "expected a number of seconds from 0 to 3.3e11 (the longest run)";
                    o.adsLatency = *s;
                    return {};
                })

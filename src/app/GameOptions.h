@@ -6,9 +6,16 @@
 #include <optional>
 
 #include "app/OptionParser.h"
+#include "engine/core/Time.h"
 #include "game/autopilot/Autopilot.h"
 
 namespace crown::app {
+
+// The most frames a run may ask for (at 1/60 s, five centuries): a count that
+// fits in a frame counter with room to spare.
+inline constexpr double kMaxFrames = 1e12;
+// The longest run there can be: a click or an ad's latency past it never comes.
+inline constexpr double kLongestRun = kMaxFrames * double(engine::Time::kMaxFrameStep);
 
 struct GameOptions {
     int level = 0;       // the build index loaded first; 0, the start scene, routes to the progress

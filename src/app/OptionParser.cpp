@@ -40,6 +40,11 @@ OptionParser& OptionParser::flag(const char* name, const char* help, bool& field
     return *this;
 }
 
+OptionParser& OptionParser::repeatable() {
+    options_.back().repeatable = true;
+    return *this;
+}
+
 const OptionParser::Option* OptionParser::find(std::string_view name) const {
     for (const Option& option : options_)
         if (name == option.name) return &option;
@@ -63,6 +68,12 @@ std::string OptionParser::parse(int argc, char** argv) {
             if (i + 1 == argc) return std::string(name) + " needs a value (" + option->shape + ")";
             value = argv[++i];
         }
+        // An empty value ("--prefs ''", "--autopilot=") is a slip, never a choice.
+        const bool hasValue = equals != std::string_view::npos || option->takes == Takes::Value;
+        if (hasValue && value.empty())
+            return std::string(name) + " needs a value (" + option->shape + "), got an empty one";
+        if (option->takes != Takes::Nothing && !option->repeatable && given(name))
+            return std::string(name) + " is given more than once; it takes one value";
         if (auto problem = option->apply(value); !problem.empty())
             return std::string(name) + " " + std::string(value) + ": " + problem;
         given_.emplace_back(name);

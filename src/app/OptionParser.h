@@ -34,6 +34,9 @@ public:
     OptionParser& optionalValue(const char* name, const char* shape, const char* help, Apply apply);
     // --name, which sets `field` to `to`.
     OptionParser& flag(const char* name, const char* help, bool& field, bool to = true);
+    // The option added last may be given more than once; any other value
+    // option given twice is an error, rather than the last one silently winning.
+    OptionParser& repeatable();
 
     // Applies argv[1] onwards ("-h" is "--help"). Empty on success, else a
     // message naming the argument that is wrong.
@@ -51,6 +54,7 @@ private:
         const char* help;
         Takes takes;
         Apply apply;
+        bool repeatable = false;
     };
     const Option* find(std::string_view name) const;
 

@@ -50,6 +50,7 @@ OptionParser table(PlayOptions& o) {
         .value("--screenshot-at", "SECONDS:FILE",
                "save a PNG of the window at that time (repeatable)",
                [&o](std::string_view v) { return addScreenshot(o, v); })
+        .repeatable()
         .value("--input-script", "FILE",
                "feed timed mouse and key events (see docs/play.md);\n"
                "- reads them from standard input as they come",

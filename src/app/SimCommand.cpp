@@ -24,6 +24,7 @@ namespace {
 constexpr int kRanAsAsked = 0;
 constexpr int kBadArguments = 2;
 constexpr int kSceneFailed = 3;
+constexpr int kTraceLost = 4;
 constexpr double kAdAutoCloseSeconds = 1.0;
 // A click is due once game time has reached it, give or take the clock's rounding.
 constexpr double kClickTolerance = 1e-6;
@@ -137,9 +138,10 @@ public:
     // Plays from build index `first`; the exit code.
     int play(int first) {
         runtime_.loadScene(first);
-        const End end = playFrames();
+        End end = playFrames();
         levels_.finish();
         trace_.end(end.reason);
+        if (!trace_.lost().empty() && end.exitCode == kRanAsAsked) end = traceLost();
         if (!options_.trace) {
             std::fputs(trace_.summary().c_str(), stdout);
             std::fputs(levels_.summary().c_str(), stdout);
@@ -166,6 +168,7 @@ private:
             if (!loop_.turn(options_.dt)) continue;
             if (auto& error = session_.assets().lastLoadError())
                 return {"scene failed to load", sceneFailed(*error)};
+            if (!trace_.lost().empty()) return traceLost();
             pressDueClicks();
             if (f % options_.sampleEvery == 0) trace_.sample(options_.samples);
             if (options_.autoContinue || options_.untilRest)
@@ -173,6 +176,14 @@ private:
             if (options_.untilRest && panels_.resting()) return {"rest"};
         }
         return {options_.frames ? "frames" : "seconds"};
+    }
+
+    // A trace that cannot be written ends the run: a trace cut short would
+    // read as a run that stopped early.
+    End traceLost() const {
+        std::fprintf(stderr, "crownrun sim: cannot write the trace to %s: %s\n",
+                     options_.trace->c_str(), trace_.lost().c_str());
+        return {"trace lost", kTraceLost};
     }
 
     // Clicks land between frames, once game time has reached them.

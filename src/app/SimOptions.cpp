@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "app/GameOptions.h"
+#include "engine/core/Time.h"
+
 namespace crown::app {
 
 namespace {
@@ -11,9 +14,6 @@ namespace {
 constexpr double kDefaultSeconds = 10.0;
 // --until-rest gives up after this much game time (the whole game takes a few minutes).
 constexpr double kRestCapSeconds = 3600.0;
-// The most frames --seconds may ask for (at 1/60 s, five centuries): a count
-// that fits in a frame counter with room to spare.
-constexpr double kMaxFrames = 1e12;
 
 std::string addSamples(SimOptions& o, std::string_view list) {
     while (!list.empty()) {
@@ -36,6 +36,7 @@ std::string addClick(SimOptions& o, std::string_view text) {
     const size_t at = text.rfind('@');
     auto s = at == std::string_view::npos ? std::nullopt : realNumber(text.substr(at + 1));
     if (at == 0 || !s || *s < 0.0) return "expected PATH@SECONDS";
+    if (*s > kLongestRun) return "expected SECONDS from 0 to 3.3e11 (the longest run)";
     o.clicks.push_back({std::string(text.substr(0, at)), *s});
     return {};
 }
@@ -76,11 +77,13 @@ OptionParser table(SimOptions& o) {
                keepText(o.input))
         .value("--click", "PATH@SECONDS", "press the button at PATH at SECONDS (repeatable)",
                [&o](std::string_view v) { return addClick(o, v); })
+        .repeatable()
         .value("--trace", "FILE|-", "write the JSON Lines trace to FILE, or - for standard output",
                keepText(o.trace))
         .value("--sample", "PATH:Component.field,...",
                "record these values in the trace (repeatable)",
                [&o](std::string_view v) { return addSamples(o, v); })
+        .repeatable()
         .value("--sample-every", "N", "sample every N frames (default 1)",
                keepFrames(o.sampleEvery, 1))
         .flag("--auto-continue", "press the shown end panel's button 0.5 s after it shows",
@@ -126,7 +129,8 @@ std::string simHelp() {
            "options:\n" +
            table(unused).help() +
            "\n"
-           "exit codes: 0 the run ended as asked, 2 bad arguments, 3 a scene failed to load.\n"
+           "exit codes: 0 the run ended as asked, 2 bad arguments, 3 a scene failed to load,\n"
+           "4 the trace could not be written (a full disk).\n"
            "The same arguments with the same --seed give byte-identical traces.\n";
 }
 

@@ -1,8 +1,10 @@
 #include "app/SimTrace.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/FieldSampler.h"
 #include "app/SimOptions.h"
@@ -104,11 +106,22 @@ SimTrace::Record SimTrace::record(const char* type, Stamp at) const {
 }
 
 void SimTrace::write(const Record& record) {
-    if (!out_) return;
+    if (!out_ || !lost_.empty()) return;
     std::string line;
     appendJson(line, record);
     line += '\n';
     out_->write(line.data(), static_cast<std::streamsize>(line.size()));
+    checkStream();
+}
+
+void SimTrace::checkStream() {
+    if (!lost_.empty() || *out_) return;
+    lost_ = errno ? std::strerror(errno) : "the write failed";
+    // The warnings so far may be in what was lost: they go to standard error
+    // again, and the log's lines from here on go there too.
+    for (const std::string& warning : warnings_)
+        std::fprintf(stderr, "warning: %s\n", warning.c_str());
+    runtime_.log().setStderr(true);
 }
 
 void SimTrace::logged(const LogRecord& line) {
@@ -206,12 +219,16 @@ void SimTrace::sample(const std::vector<SampleRequest>& requests) {
 }
 
 void SimTrace::end(const std::string& reason) {
+    runtime_.log().flushRepeats();
     drainLog();
     endReason_ = reason;
     Record r = record("end");
     r["reason"] = reason;
     write(r);
-    if (out_) out_->flush();
+    if (out_ && lost_.empty()) {
+        out_->flush();
+        checkStream();
+    }
 }
 
 std::string SimTrace::summary() const {

@@ -41,6 +41,9 @@ public:
     void turnStarts();
     // Scenes loaded, objects shown, preferences written, warnings.
     std::string summary() const;
+    // Why the trace could not be written (a full disk), or empty while it can.
+    // From the first failed write on, the log goes to standard error again.
+    const std::string& lost() const { return lost_; }
 
     void activeFlagChanged(engine::SceneObject& object, bool value) override;
     void sceneLoaded(int buildIndex, const std::string& name) override;
@@ -58,6 +61,7 @@ private:
     Record record(const char* type) const;
     Record record(const char* type, Stamp at) const;
     void write(const Record& record);
+    void checkStream();
     void logged(const engine::LogRecord& line);
     void writeLog(const engine::LogRecord& line, Stamp at);
     void drainLog();
@@ -83,6 +87,7 @@ private:
     std::vector<Moment> scenes_, shown_, prefsWritten_, clicks_;
     std::vector<std::string> warnings_;
     std::string endReason_;
+    std::string lost_;
 };
 
 }  // namespace crown::app

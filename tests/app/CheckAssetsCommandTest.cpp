@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/Commands.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/schema/Registry.h"
 #include "support/CommandLine.h"
 #include "support/TempAssets.h"
@@ -44,6 +50,43 @@ TEST(CheckAssets, AnyBrokenFileFailsTheCheck) {
         EXPECT_EQ(checkAssets({assets.dir().string()}), 1) << broken.file;
     }
     EXPECT_EQ(checkAssets({"/nonexistent-dir"}), 2);
+}
+
+// A folder whose Animators name controllers it lacks, or holds broken, would
+// warn for every runner at play: the check reports each at the entry naming it.
+TEST(CheckAssets, EveryControllerAnAnimatorNamesIsLoadedAndReportedAtItsPlace) {
+    TempAssets assets;
+    assets.write("build.json", R"({"scenes": ["start.json"]})");
+    assets.write("start.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Animator", "controller": "humanoid"}]},
+        {"name": "B", "children": [
+            {"name": "C", "components": [{"type": "Animator", "controller": "broken"}]}]},
+        {"prefab": "Runner"}]})");
+    assets.write("prefabs/Runner.json", R"({"name": "R", "children": [
+        {"name": "Body", "components": [{"type": "Animator", "controller": "humanoid"}]}]})");
+    assets.write("controllers/broken.json", R"({"parameters": 5})");
+    engine::AssetLibrary library(assets.dir());
+    std::vector<std::string> errors;
+    for (const auto& e : library.checkAll()) errors.push_back(e.text());
+    auto reported = [&](const std::string& text) {
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.starts_with(text); });
+    };
+    EXPECT_TRUE(
+        reported("start.json: /objects/0/components/0/controller: no controller named "
+                 "\"humanoid\" (controllers/humanoid.json)"));
+    EXPECT_TRUE(
+        reported("start.json: /objects/1/children/0/components/0/controller: controller "
+                 "\"broken\": "));
+    EXPECT_TRUE(
+        reported("prefabs/Runner.json: /children/0/components/0/controller: no controller "
+                 "named \"humanoid\""));
+
+    std::filesystem::copy_file(std::filesystem::path(CROWN_ASSET_DIR) / "controllers/humanoid.json",
+                               assets.dir() / "controllers/humanoid.json");
+    std::filesystem::remove(assets.dir() / "controllers/broken.json");
+    assets.write("start.json", R"({"objects": [{"prefab": "Runner"}]})");
+    EXPECT_EQ(checkAssets({assets.dir().string()}), 0);
 }
 
 // Layer names in scenes and prefabs are the checked directory's own.

@@ -92,6 +92,10 @@ TEST(GameOptions, BothCommandsRefuseABadSharedOptionWithTheSameMessage) {
               "twitchy"},
              {{"--fresh=1"}, "--fresh takes no value"},
              {{"--seed"}, "--seed needs a value (N)"},
+             // An empty value, or a second one, is a slip the command names.
+             {{"--seed", ""}, "--seed needs a value (N), got an empty one"},
+             {{"--autopilot="}, "--autopilot needs a value (weak), got an empty one"},
+             {{"--level", "1", "--level=2"}, "--level is given more than once; it takes one value"},
              {{"--level", "1", "--wobble"}, "unknown option \"--wobble\""},
          }) {
         auto [sim, play] = parseBoth(c.args);

@@ -191,6 +191,12 @@ TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
         {{"--assets", dir, "--dt", "1e-300"}, 2},
         {{"--assets", dir, "--input", dir + "/overflow.json"}, 2},
         {{"--assets", dir, "--input", dir + "/unknown-button.json"}, 2},
+        {{"--assets", dir, "--sample", ""}, 2},
+        {{"--assets", dir, "--prefs", ""}, 2},
+        {{"--assets", dir, "--frames", "2", "--frames", "3"}, 2},
+        {{"--assets", dir, "--click", "Canvas/Button@1e39"}, 2},
+        {{"--assets", dir, "--ads-latency", "1e300"}, 2},
+        {{"--assets", dir, "--frames", "2", "--fresh", "--click", "A@0", "--click", "B@0"}, 0},
         {{"--assets", dir, "--fresh", "--level", "1"}, 3},
         {{"--assets", dir, "--fresh", "--scene", dir + "/broken.json"}, 3},
     };
@@ -199,6 +205,21 @@ TEST_F(SimCommand, ExitCodesTellBadArgumentsFromAFailedScene) {
         for (auto& a : c.args) line += a + " ";
         EXPECT_EQ(sim(c.args), c.code) << line;
     }
+}
+
+// A full disk: the run ends with its own exit code and says why, and the
+// warnings that went into the lost trace reach standard error.
+TEST_F(SimCommand, ATraceThatCannotBeWrittenEndsTheRunWithExitCodeFour) {
+    testing::internal::CaptureStderr();
+    const int code = sim({"--assets", assets.dir().string(), "--fresh", "--frames", "5", "--click",
+                          "Nowhere@0.02", "--trace", "/dev/full"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 4);
+    EXPECT_NE(
+        err.find("crownrun sim: cannot write the trace to /dev/full: No space left on device"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("warning: cannot click"), std::string::npos) << err;
 }
 
 // An ad's notification is raised on the SDK's thread after a frame; sampling

@@ -24,6 +24,9 @@ int fuzzTimeline(const std::uint8_t* data, std::size_t size);
 int fuzzPreferences(const std::uint8_t* data, std::size_t size);
 // Arguments separated by NUL bytes, parsed as `sim` and as `play` options.
 int fuzzCommandLine(const std::uint8_t* data, std::size_t size);
+// Bytes that shape a small asset folder (prefabs copying each other, many
+// components on one object), checked and loaded.
+int fuzzAssets(const std::uint8_t* data, std::size_t size);
 
 // The input's bytes, read as text.
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
@@ -38,6 +41,7 @@ inline constexpr Target kTargets[] = {{"scene", fuzzScene},
                                       {"controller", fuzzController},
                                       {"timeline", fuzzTimeline},
                                       {"preferences", fuzzPreferences},
-                                      {"commandline", fuzzCommandLine}};
+                                      {"commandline", fuzzCommandLine},
+                                      {"assets", fuzzAssets}};
 
 }  // namespace crown::fuzz

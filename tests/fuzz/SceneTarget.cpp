@@ -82,8 +82,11 @@ int fuzzScene(const std::uint8_t* data, std::size_t size) {
                            header == std::string_view::npos ? header : header - lineEnd - 1));
     }
 
-    const int code = test::sim({"--assets", dir.string(), "--scene", (dir / "scene.json").string(),
-                                "--fresh", "--seed", "1", "--dt", "0.25", "--frames", "4"});
+    // The log goes to a trace nobody reads: on standard error it would be the
+    // fuzzer's own output, megabytes of warnings about broken scenes.
+    const int code =
+        test::sim({"--assets", dir.string(), "--scene", (dir / "scene.json").string(), "--fresh",
+                   "--seed", "1", "--dt", "0.25", "--frames", "4", "--trace", "/dev/null"});
     // 0: the run ended as asked; 3: the scene did not load. A bad file is never a bad argument.
     if (code != 0 && code != 3) std::abort();
     return 0;

@@ -34,7 +34,44 @@ bool isPrefabName(std::string_view name) {
 std::string relativeName(const fs::path& file, const fs::path& root) {
     return file.lexically_relative(root).generic_string();
 }
+
+// Each controller that an Animator entry of an object description names, with
+// the entry's place: its objects, their children and the overrides of prefab
+// instances. Only descriptions that built are walked, so they nest at most
+// SceneBuilder::kMaxDepth deep.
+void namedControllers(const JsonNode& desc, std::vector<JsonNode>& found) {
+    if (!desc.json().is_object()) return;
+    if (desc.has("components") && desc["components"].json().is_array())
+        for (size_t i = 0; i < desc["components"].json().size(); ++i) {
+            const JsonNode entry = desc["components"][i];
+            if (entry.has("type") && entry["type"].json() == "Animator" &&
+                entry.has("controller") && entry["controller"].json().is_string())
+                found.push_back(entry["controller"]);
+        }
+    if (desc.has("children") && desc["children"].json().is_array())
+        for (size_t i = 0; i < desc["children"].json().size(); ++i)
+            namedControllers(desc["children"][i], found);
+    if (desc.has("overrides") && desc["overrides"].json().is_object())
+        for (const auto& [path, fragment] : desc["overrides"].json().items())
+            namedControllers(desc["overrides"][path], found);
+}
 }  // namespace
+
+void AssetLibrary::checkControllers(const JsonNode& desc, std::vector<AssetError>& errors) {
+    std::vector<JsonNode> named;
+    namedControllers(desc, named);
+    for (const JsonNode& at : named) {
+        const std::string& name = at.json().get_ref<const std::string&>();
+        const fs::path file = root_ / "controllers" / (name + ".json");
+        auto loaded = controllers_.load(name);
+        if (loaded) continue;
+        std::error_code ec;
+        errors.push_back(at.error(
+            fs::exists(file, ec)
+                ? "controller " + at.json().dump() + ": " + loaded.error().text()
+                : "no controller named " + at.json().dump() + " (controllers/" + name + ".json)"));
+    }
+}
 
 AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)), controllers_(root_) {}
 
@@ -154,6 +191,10 @@ std::vector<AssetError> AssetLibrary::checkAll() {
         for (const SceneChecker& check : sceneCheckers())
             for (AssetError& error : check(scratch, **document, scene.shownAs))
                 errors.push_back(std::move(error));
+        if ((*document)->contains("objects") && (**document)["objects"].is_array()) {
+            const JsonNode objects = JsonNode(**document, scene.shownAs)["objects"];
+            for (size_t o = 0; o < objects.json().size(); ++o) checkControllers(objects[o], errors);
+        }
         std::vector<SceneObject*> roots = scratch.objects();
         std::erase_if(roots, [](SceneObject* o) { return o->transform().parent() != nullptr; });
         for (SceneObject* root : roots) scratch.destroyImmediate(*root);
@@ -177,6 +218,8 @@ std::vector<AssetError> AssetLibrary::checkAll() {
                 AssetError error = prefab.error();
                 if (error.file.empty()) error.file = shownAs;
                 errors.push_back(error);
+            } else {
+                checkControllers(JsonNode((*prefab)->root(), (*prefab)->file()), errors);
             }
             continue;
         }

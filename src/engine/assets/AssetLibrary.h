@@ -21,6 +21,8 @@
 
 namespace crown::engine {
 
+class JsonNode;
+
 class AssetLibrary : public SceneSource, public PrefabCatalog {
 public:
     explicit AssetLibrary(std::filesystem::path root);
@@ -43,10 +45,14 @@ public:
     const std::optional<AssetError>& lastLoadError() const { return lastLoadError_; }
 
     Result<std::shared_ptr<const JsonPrefab>> findPrefab(std::string_view name) override;
+    BuildLimits buildLimits() const override { return limits_; }
+    // For tests that reach the limits with small files.
+    void setBuildLimits(BuildLimits limits) { limits_ = limits; }
 
     // Checks every asset without loading anything into a live runtime: the
-    // build list, each scene it lists, every prefab, and every other JSON file
-    // (by its registered check, or at least that it parses).
+    // build list, each scene it lists, every prefab, the controllers their
+    // Animators name, and every other JSON file (by its registered check, or at
+    // least that it parses).
     std::vector<AssetError> checkAll();
 
 private:
@@ -60,6 +66,8 @@ private:
         std::optional<AssetError> error;
     };
     Result<const Json*> sceneDocument(int buildIndex);
+    // Loads each controller the description names, as the game would at play.
+    void checkControllers(const JsonNode& desc, std::vector<AssetError>& errors);
 
     std::filesystem::path root_;
     std::optional<PhysicsLayers> layers_;
@@ -68,6 +76,7 @@ private:
     std::map<std::filesystem::path, Json> documents_;  // parsed scene files
     std::map<std::string, PrefabEntry, std::less<>> prefabs_;
     std::optional<AssetError> lastLoadError_;
+    BuildLimits limits_;
 };
 
 }  // namespace crown::engine

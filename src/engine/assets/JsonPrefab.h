@@ -15,10 +15,20 @@ namespace crown::engine {
 class JsonPrefab;
 class PhysicsLayers;
 
+// How many objects and components one build (a scene, or one copy of a
+// prefab) may create, prefab copies included: prefabs that copy each other
+// several times over multiply, and a few small files could otherwise ask for
+// more than memory holds.
+struct BuildLimits {
+    int objects = 100'000;
+    int components = 400'000;
+};
+
 // Where prefabs are found by name while scenes and prefabs are built.
 class PrefabCatalog {
 public:
     virtual ~PrefabCatalog() = default;
+    virtual BuildLimits buildLimits() const { return {}; }
     // The prefab, read and checked, or why it is missing or broken.
     virtual Result<std::shared_ptr<const JsonPrefab>> findPrefab(std::string_view name) = 0;
     // The layer names that objects and masks in those prefabs and scenes use.

@@ -84,7 +84,10 @@ struct Lookup {
 class Build final : public ResolveContext {
 public:
     Build(Runtime& runtime, PrefabCatalog& catalog, Transform* topParent)
-        : runtime_(runtime), catalog_(catalog), topParent_(topParent) {}
+        : runtime_(runtime),
+          catalog_(catalog),
+          limits_(catalog.buildLimits()),
+          topParent_(topParent) {}
 
     bool scene(const JsonNode& document);
     SceneObject* prefabCopy(const JsonPrefab& prefab, Transform* parent);
@@ -114,7 +117,10 @@ private:
     bool addComponents(SceneObject& object, const JsonNode& desc, const Scope* scope);
     bool addChildren(SceneObject& object, const JsonNode& desc, const Scope* scope,
                      const std::vector<OverrideLayer>& layers);
-    Component* claim(SceneObject& object, const TypeInfo& type, std::vector<Component*>& claimed);
+    // Where the search for each type's next unclaimed component goes on.
+    using Claims = std::unordered_map<const TypeInfo*, size_t>;
+    Component* claim(SceneObject& object, const TypeInfo& type, Claims& claimed);
+    bool withinBound(int& count, int bound, const char* what, const JsonNode& at);
     std::string writtenName(const Json& desc);
     Lookup lookup(std::string_view path);
     Lookup sceneObject(std::string_view path);
@@ -122,6 +128,7 @@ private:
 
     Runtime& runtime_;
     PrefabCatalog& catalog_;
+    const BuildLimits limits_;
     Transform* topParent_;             // what the build's top objects hang under
     JsonReader r_;                     // the first fault of the build, in whichever file
     std::vector<SceneObject*> roots_;  // created at the top of the build, in order
@@ -129,8 +136,11 @@ private:
     std::deque<JsonNode> entries_;  // the component entries the settings come from
     std::deque<Scope> scopes_;
     std::deque<OverrideSet> overrideSets_;
-    std::vector<std::string> expanding_;  // prefabs being copied, outermost first
-    int depth_ = 0;                       // objects above the one being created
+    std::vector<std::string> expanding_;   // prefabs being copied, outermost first
+    std::vector<JsonNode> instanceSites_;  // the instances being copied, outermost first
+    int depth_ = 0;                        // objects above the one being created
+    int objectCount_ = 0;                  // created by this build
+    int componentCount_ = 0;               // component entries read by this build
     std::vector<std::shared_ptr<const JsonPrefab>> held_;
     const Scope* scope_ = nullptr;  // how paths resolve while settings are applied
     std::unordered_map<std::string, std::pair<SceneObject*, int>> scenePaths_;
@@ -175,6 +185,7 @@ SceneObject* Build::create(const JsonNode& desc, Transform* parent, const Scope*
         ~Deeper() { --depth; }
     } deeper(depth_);
 
+    if (!withinBound(objectCount_, limits_.objects, "objects", desc)) return nullptr;
     const Overrides overrides = overridesFor(layers);
     if (!desc.has("name")) r_.fail(desc, "an object needs a \"name\"");
     Properties props;
@@ -270,8 +281,10 @@ SceneObject* Build::instance(const JsonNode& desc, Transform* parent, const Scop
 
     Scope& inner = scopes_.emplace_back(Scope{nullptr, writtenName((*prefab)->root())});
     expanding_.push_back(name);
+    instanceSites_.push_back(at);
     SceneObject* root =
         create(JsonNode((*prefab)->root(), (*prefab)->file()), parent, &inner, innerLayers);
+    instanceSites_.pop_back();
     expanding_.pop_back();
     if (!root) return nullptr;
     inner.root = root;
@@ -352,8 +365,9 @@ void Build::decode(const JsonNode& value, T& out) {
 
 bool Build::addComponents(SceneObject& object, const JsonNode& desc, const Scope* scope) {
     if (!desc.has("components")) return true;
-    std::vector<Component*> claimed;
+    Claims claimed;
     for (const JsonNode& listed : r_.list(desc["components"], "a list of components")) {
+        if (!withinBound(componentCount_, limits_.components, "components", listed)) return false;
         const JsonNode& entry = entries_.emplace_back(listed);
         if (!entry.has("type"))
             return r_.fail(entry, expected("a component (an object with \"type\")", entry.json()));
@@ -378,20 +392,30 @@ bool Build::addComponents(SceneObject& object, const JsonNode& desc, const Scope
     return r_.ok();
 }
 
+// Counts one more of what the build creates; past the bound, an error at the
+// outermost prefab instance of the build's own file, naming the chain of
+// copies it was expanding: that is where the growth comes from.
+bool Build::withinBound(int& count, int bound, const char* what, const JsonNode& at) {
+    if (++count <= bound) return true;
+    std::string chain;
+    for (auto& p : expanding_) chain += (chain.empty() ? "" : " > ") + p;
+    return r_.fail(instanceSites_.empty() ? at : instanceSites_.front(),
+                   "more than " + std::to_string(bound) + " " + what + " in one build" +
+                       (chain.empty() ? "" : " (copying prefab " + chain + ")"));
+}
+
 // The component an entry of `type` sets: the first of that exact type that no
 // earlier entry of this list took (one a required-component rule added, or one
-// a prefab made, when the list overrides it), else a new one.
-Component* Build::claim(SceneObject& object, const TypeInfo& type,
-                        std::vector<Component*>& claimed) {
-    for (auto& owned : object.components()) {
-        Component* c = owned.get();
-        if (c->type() == &type && std::find(claimed.begin(), claimed.end(), c) == claimed.end()) {
-            claimed.push_back(c);
-            return c;
-        }
-    }
+// a prefab made, when the list overrides it), else a new one. The entries of
+// a type take its components in order, so each type's search goes on where
+// the last one stopped: a list of thousands stays linear.
+Component* Build::claim(SceneObject& object, const TypeInfo& type, Claims& claimed) {
+    size_t& from = claimed[&type];
+    const auto& components = object.components();
+    for (; from < components.size(); ++from)
+        if (components[from]->type() == &type) return components[from++].get();
     Component* c = &type.add(object);
-    claimed.push_back(c);
+    from = components.size();  // what the add made is taken or of other types
     return c;
 }
 

@@ -24,6 +24,7 @@ public:
     // How deep objects may nest through children (prefab copies included):
     // deeper is an error that names the place, and nothing of the file is kept.
     static constexpr int kMaxDepth = 100;
+    // What one build may create is the catalog's buildLimits().
 
     SceneBuilder(Runtime& runtime, PrefabCatalog& catalog) : runtime_(runtime), catalog_(catalog) {}
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
@@ -58,6 +59,7 @@ Runtime::~Runtime() {
     // What destroyed components left running may write to the log: it goes
     // before the services do.
     keptUntilEnd_.clear();
+    log().flushRepeats();
 }
 
 void Runtime::callRunning(void (Component::*entry)()) {
@@ -86,6 +88,10 @@ void Runtime::frame(float dt) {
     time_.time_ += scaled;
     ++time_.frameCount_;
     const bool paused = time_.timeScale_ == 0.0f;
+    if (time_.unscaledTime_ >= nextLogFlush_) {
+        if (nextLogFlush_ > 0.0) log().flushRepeats();
+        nextLogFlush_ = time_.unscaledTime_ + Log::kRepeatFlushSeconds;
+    }
 
     // 1. A scene load asked for in the previous frame completes: every object not
     //    kept across loads is destroyed, the new scene's objects are created and
@@ -154,13 +160,16 @@ SceneObject& Runtime::createObject(std::string name, Transform* parent, bool act
 
 SceneObject* Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
                                   Transform* parent) {
+    if (!copies_.admit(time_.frameCount_, prefab.name(), log())) return nullptr;
     SceneObject* root = nullptr;
+    const size_t componentsBefore = components_.size();
     {
         Batch batch(*this);
         root = prefab.build(*this, parent);
         if (root) {
             root->transform().setPosition(position);
             root->transform().setRotation(rotation);
+            copies_.made(*root, components_.size() - componentsBefore);
         }
     }
     return root && !root->destroyed() ? root : nullptr;
@@ -249,10 +258,12 @@ void Runtime::loadScene(int buildIndex) {
 
 void Runtime::completeSceneLoad() {
     const int index = std::exchange(pendingLoad_, -1);
+    log().flushRepeats();  // the level that ends has its counts
     for (auto& object : std::vector(objects_))
         if (!object->destroyed() && !object->parent() && !object->kept_) destroyImmediate(*object);
     activeBuildIndex_ = index;
     activeSceneName_ = sceneSource_->sceneName(index);
+    copies_.sceneLoaded();
     {
         Batch batch(*this);
         sceneSource_->load(*this, index);
@@ -457,8 +468,13 @@ void Runtime::runInvocations() {
         }
         // Calls go on while the object is inactive: they end with the component.
         // Each due time is computed from the first, so no rounding piles up.
-        while (invocations_[i].component &&
-               time_.time_ + kTimeEpsilon >= invocations_[i].nextAt()) {
+        for (int made = 0;
+             invocations_[i].component && time_.time_ + kTimeEpsilon >= invocations_[i].nextAt();
+             ++made) {
+            if (made == kMaxCallsPerFrame) {
+                dropOverdueCalls(invocations_[i]);
+                break;
+            }
             ++invocations_[i].calls;
             Component* c = invocations_[i].component;
             if (auto* op = c->type()->operation(invocations_[i].operation)) (*op)(*c);
@@ -466,6 +482,20 @@ void Runtime::runInvocations() {
         }
     }
     std::erase_if(invocations_, [](const Invocation& inv) { return inv.component == nullptr; });
+}
+
+// A frame that ran kMaxCallsPerFrame calls of an invocation skips the rest
+// that are due: the next call is the first one after now.
+void Runtime::dropOverdueCalls(Invocation& invocation) {
+    const double due = (time_.time_ + kTimeEpsilon - invocation.firstAt) / invocation.rate;
+    const auto next = std::max(invocation.calls, static_cast<std::uint64_t>(std::floor(due)) + 1);
+    const std::uint64_t dropped = next - invocation.calls;
+    invocation.calls = next;
+    if (std::exchange(invocation.warnedDrop, true)) return;
+    invocation.component->warn(": repeated invocation of \"" + invocation.operation + "\" runs " +
+                               std::to_string(kMaxCallsPerFrame) + " calls a frame at most; " +
+                               std::to_string(dropped) +
+                               " overdue calls are dropped (reported once)");
 }
 
 void Runtime::collectGarbage() {

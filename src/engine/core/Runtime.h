@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/CopyBudget.h"
 #include "engine/core/Cue.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
@@ -48,9 +49,14 @@ public:
     Preferences& preferences() const { return *services_.preferences; }
     UrlOpener& urls() const { return *services_.urls; }
 
+    // How many calls one repeated invocation catches up in a frame; the
+    // calls past it are dropped, with one warning.
+    static constexpr int kMaxCallsPerFrame = 10;
+
     // --- objects ---
     SceneObject& createObject(std::string name, Transform* parent = nullptr, bool active = true);
-    // Copies a template into the scene at a world position and rotation.
+    // Copies a template into the scene at a world position and rotation;
+    // null past the copy budget (CopyBudget).
     SceneObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
                              Transform* parent = nullptr);
     // Destroys at the end of the frame.
@@ -161,6 +167,7 @@ private:
         double firstAt;
         double rate;
         std::uint64_t calls = 0;  // the next call is due at firstAt + calls * rate
+        bool warnedDrop = false;
         double nextAt() const { return firstAt + static_cast<double>(calls) * rate; }
     };
 
@@ -185,6 +192,7 @@ private:
     void runStarts();
     void runRoutines();
     void runInvocations();
+    void dropOverdueCalls(Invocation& invocation);
     void completeSceneLoad();
     void collectGarbage();
     // Calls an entry point on every started, enabled component of a live,
@@ -207,6 +215,7 @@ private:
     std::vector<Component*> pendingAwake_;
     std::vector<RoutineEntry> routines_;
     std::vector<Invocation> invocations_;
+    CopyBudget copies_;
     std::vector<std::weak_ptr<SceneObject>> destroyQueue_;
     std::vector<Observer*> observers_;
     CueChannel cues_;
@@ -221,7 +230,8 @@ private:
     std::string activeSceneName_;
     int pendingLoad_ = -1;
     bool warnedBadDt_ = false;
-    mutable SceneIndex index_;  // filled as queries first ask
+    mutable SceneIndex index_;   // filled as queries first ask
+    double nextLogFlush_ = 0.0;  // unscaled time at which repeated warnings are counted out
 };
 
 template <class T>

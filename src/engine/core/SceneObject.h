@@ -54,6 +54,8 @@ public:
     void setActive(bool active);
 
     bool destroyed() const { return destroyed_; }
+    // Between the start of its destruction and the end: its children go first.
+    bool beingDestroyed() const { return destroying_ && !destroyed_; }
     bool keptAcrossLoads() const { return kept_; }
 
     Transform& transform() { return transform_; }

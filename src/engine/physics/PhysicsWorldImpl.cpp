@@ -159,7 +159,7 @@ void PhysicsWorld::Impl::attach(Collider::Slot& s) {
         s.localPose = worldPose(s.owner->body->object().transform()).inverseTimes(colliderPose(s));
     }
     if (solidPart) {
-        rebuildBody(*s.owner);
+        if (!appendPart(*s.owner, s)) rebuildBody(*s.owner);
     } else {
         refreshOwnObject(s);
     }
@@ -176,7 +176,7 @@ void PhysicsWorld::Impl::detach(Collider::Slot& s) {
     if (RigidBody::Slot* owner = std::exchange(s.owner, nullptr)) {
         const bool solid = std::erase(owner->solids, &s) > 0;
         std::erase(owner->triggers, &s);
-        if (solid) rebuildBody(*owner);
+        if (solid && !dropPart(*owner, s)) rebuildBody(*owner);
     }
 }
 

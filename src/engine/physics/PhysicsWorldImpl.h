@@ -146,6 +146,15 @@ struct PhysicsWorld::Impl {
     void applyFriction(Collider::Slot& slot);
     void refreshOwnObject(Collider::Slot& slot);
     void rebuildBody(RigidBody::Slot& slot);
+    // What rebuildBody makes when `part`, just attached, follows every other
+    // solid of the body in its compound: one more child, without building the
+    // compound anew, so that a body's colliders attach in linear time. False
+    // when that is not the case, for rebuildBody to do.
+    bool appendPart(RigidBody::Slot& slot, Collider::Slot& part);
+    // What rebuildBody makes when `part` leaves a compound whose body's object
+    // is being destroyed (it goes right after its children): the child is
+    // taken out, without building the compound anew for each collider.
+    bool dropPart(RigidBody::Slot& slot, Collider::Slot& part);
     void updateMass(RigidBody::Slot& slot);
     void applyBodySettings(RigidBody::Slot& slot);
     void applySweep(RigidBody::Slot& slot);

@@ -178,6 +178,45 @@ void PhysicsWorld::Impl::rebuildBody(RigidBody::Slot& b) {
     if (wasInWorld) setBodyInWorld(b, true);
 }
 
+bool PhysicsWorld::Impl::appendPart(RigidBody::Slot& b, Collider::Slot& part) {
+    // Every solid before this one is in the compound (rebuildBody keeps the
+    // parts up to date), and this one comes last in creation order.
+    if (!b.compound || b.parts.size() + 1 != b.solids.size() || b.solids.back() != &part ||
+        !part.shape || !part.collider->object().activeInHierarchy())
+        return false;
+    // The same steps as rebuildBody, in the same order, so that the world
+    // holds the body exactly as a rebuild would leave it.
+    breakJointsOf(b);
+    const bool wasInWorld = b.inWorld;
+    if (wasInWorld) world.removeRigidBody(b.object.get());
+    b.inWorld = false;
+    b.compound->addChildShape(part.localPose, part.shape.get());
+    b.parts.push_back(&part);
+    updateMass(b);
+    placeBody(b, true);
+    if (wasInWorld) setBodyInWorld(b, true);
+    return true;
+}
+
+bool PhysicsWorld::Impl::dropPart(RigidBody::Slot& b, Collider::Slot& part) {
+    auto at = std::find(b.parts.begin(), b.parts.end(), &part);
+    if (!b.compound || at == b.parts.end() || !b.body->object().beingDestroyed()) return false;
+    // The child order changes (the last takes the leaving one's place), which
+    // no step sees: the body leaves the world within the same destruction.
+    breakJointsOf(b);
+    const bool wasInWorld = b.inWorld;
+    if (wasInWorld) world.removeRigidBody(b.object.get());
+    b.inWorld = false;
+    const auto index = at - b.parts.begin();
+    b.compound->removeChildShapeByIndex(static_cast<int>(index));
+    *at = b.parts.back();
+    b.parts.pop_back();
+    updateMass(b);
+    placeBody(b, true);
+    if (wasInWorld) setBodyInWorld(b, true);
+    return true;
+}
+
 void PhysicsWorld::Impl::updateMass(RigidBody::Slot& b) {
     RigidBody& body = *b.body;
     btRigidBody& o = *b.object;

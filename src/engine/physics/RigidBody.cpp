@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -24,8 +25,11 @@ bool RigidBody::accept(float v, const char* what, bool positive) const {
 
 bool RigidBody::accept(Vec3 v, const char* what) const {
     if (isFinite(v)) return true;
-    warn(": a " + std::string(what) +
-         " that is not finite is refused; the body keeps its last state");
+    // Extreme settings can make every frame's force overflow: one line says so.
+    if (!std::exchange(warnedNotFinite_, true))
+        warn(": a " + std::string(what) +
+             " that is not finite is refused; the body keeps its last state (later refusals "
+             "of this body are not reported)");
     return false;
 }
 

@@ -61,6 +61,7 @@ private:
     // Velocities while the body is outside a physics world.
     Vec3 initialVelocity_{0.0f};
     Vec3 initialAngularVelocity_{0.0f};
+    mutable bool warnedNotFinite_ = false;  // a flood of bad values is reported once
 };
 
 }  // namespace crown::engine

@@ -135,17 +135,25 @@ void FilePreferences::read() const {
         case FileRead::Read:
             break;
     }
-    std::vector<std::string> ignored;
-    auto parsed = parsePreferences(text, &ignored);
+    std::vector<std::string> ignored, dropped;
+    auto parsed = parsePreferences(text, &ignored, &dropped);
     if (!parsed) {
         setAside("is not a JSON object of preferences (" + parsed.error().text() + ")");
         return;
     }
     *document_ = std::move(*parsed);
     for (auto& line : ignored) log_.warning(name + ": " + line);
+    if (dropped.empty()) return;
+    // The whole file is set aside, since writing it back would lose those
+    // keys; every other key is written back at once, so none is lost either.
+    std::string keys;
+    for (auto& key : dropped) keys += (keys.empty() ? "" : ", ") + Json(key).dump();
+    if (setAside("holds a number out of range in " + keys, "the other keys are kept") &&
+        !writeFile())
+        log_.warning("preferences could not be saved to " + file_.string() + "; kept in memory");
 }
 
-void FilePreferences::setAside(const std::string& problem) const {
+bool FilePreferences::setAside(const std::string& problem, const char* outcome) const {
     const fs::path target = followLinks(file_);
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
@@ -164,10 +172,10 @@ void FilePreferences::setAside(const std::string& problem) const {
         keepFile_ = true;
         log_.warning(name + " " + problem + " and could not be set aside (" + ec.message() +
                      "); it is left as it is and preferences stay in memory for this run");
-    } else {
-        log_.warning(name + " " + problem + "; set aside as " + aside.string() +
-                     ", using defaults");
+        return false;
     }
+    log_.warning(name + " " + problem + "; set aside as " + aside.string() + ", " + outcome);
+    return true;
 }
 
 void FilePreferences::store(const std::string& key, int value) {
@@ -189,10 +197,13 @@ bool FilePreferences::writeFile() const {
 
     // A name of its own in the same directory, so that the rename stays on one
     // file system and no other writer, link or leftover shares it.
-    std::string temp = target.string() + ".tmp-XXXXXX";
+    std::string temp = target.string() + kTempSuffix + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, formatPreferences(*document_));
+    // The file keeps its mode (a new one is the owner's alone, as mkostemp makes it).
+    struct stat before {};
+    bool ok = ::stat(target.c_str(), &before) != 0 || ::fchmod(fd, before.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, formatPreferences(*document_));
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && beforeRename) beforeRename();
@@ -206,7 +217,28 @@ bool FilePreferences::writeFile() const {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (!swept_) removeStaleTemporaries(target);
+    swept_ = true;
     return true;
+}
+
+// A save cut short (the process killed between writing and renaming) leaves
+// its temporary file behind. Those of this file's naming that nothing has
+// touched for a while go; a fresh one may be another process's save in flight.
+void FilePreferences::removeStaleTemporaries(const fs::path& target) const {
+    const std::string prefix = target.filename().string() + kTempSuffix;
+    const auto staleBefore = fs::file_time_type::clock::now() - kStaleTemporary;
+    std::error_code ec;
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc) && !it->is_symlink(fileEc) &&
+            it->last_write_time(fileEc) < staleBefore && !fileEc)
+            fs::remove(it->path(), fileEc);
+    }
 }
 
 }  // namespace crown::engine

@@ -1,5 +1,6 @@
 #pragma once
 // Integer preferences by key: a JSON file for the game, memory for tests.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -73,14 +74,22 @@ private:
     // listens to the log by then (the sim trace), not only standard error.
     const PreferencesDocument& document() const;
     void read() const;
-    void setAside(const std::string& problem) const;
+    // Renames the file beside itself; false (the file kept) when it cannot.
+    bool setAside(const std::string& problem, const char* outcome = "using defaults") const;
     bool writeFile() const;
+    void removeStaleTemporaries(const std::filesystem::path& target) const;
+
+    // A save writes FILE.tmp-XXXXXX beside the file, then renames it over the file.
+    static constexpr const char* kTempSuffix = ".tmp-";
+    // How long a temporary file may sit untouched before a save takes it for a leftover.
+    static constexpr std::chrono::seconds kStaleTemporary{60};
 
     std::filesystem::path file_;
     Log& log_;
     mutable std::unique_ptr<PreferencesDocument> document_;  // once read
     mutable bool keepFile_ = false;  // the file could not be read or set aside: never replace it
     bool unsaved_ = false;           // the last write failed
+    mutable bool swept_ = false;     // leftover temporary files were looked for
 };
 
 }  // namespace crown::engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "engine/json/JsonFile.h"
 
@@ -33,6 +35,57 @@ std::string kindOf(const Json& value) {
     return (name == "array" || name == "object" ? "an " : "a ") + name;
 }
 
+// What takes the place of a number that overflows: a string, so the text
+// still parses, that no file holds by chance.
+constexpr std::string_view kOverflowMark = "\\u0000out of range\\u0000";
+
+// `text` with every number outside strings that overflows a double replaced
+// by the mark; false when there is none.
+bool markOverflows(std::string_view text, std::string& marked) {
+    bool found = false;
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            marked += c;
+            if (c == '\\' && i + 1 < text.size()) marked += text[++i];
+            if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && !(c >= '0' && c <= '9')) {
+            marked += c;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() &&
+               std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos)
+            ++end;
+        const std::string token(text.substr(i, end - i));
+        if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+            marked += '"';
+            marked += kOverflowMark;
+            marked += '"';
+            found = true;
+        } else {
+            marked += token;
+        }
+        i = end;
+    }
+    return found;
+}
+
+bool holdsMark(const Json& value) {
+    static const std::string mark = Json::parse("\"" + std::string(kOverflowMark) + "\"");
+    if (value.is_string()) return value.get_ref<const std::string&>() == mark;
+    if (value.is_structured())
+        for (const Json& item : value)
+            if (holdsMark(item)) return true;
+    return false;
+}
+
 }  // namespace
 
 void PreferencesDocument::set(const std::string& key, int value) {
@@ -41,14 +94,22 @@ void PreferencesDocument::set(const std::string& key, int value) {
 }
 
 Result<PreferencesDocument> parsePreferences(std::string_view text,
-                                             std::vector<std::string>* ignored) {
+                                             std::vector<std::string>* ignored,
+                                             std::vector<std::string>* dropped) {
     // The parser keeps its own stack, but writing a value back recurses once per
     // level, so a file nested past the limit is not one this store can keep.
     auto json = parseJson(text, "", kMaxPreferencesDepth);
+    std::string marked;
+    const bool overflowed = !json && markOverflows(text, marked);
+    if (overflowed) json = parseJson(marked, "", kMaxPreferencesDepth);
     if (!json) return json.error();
     if (!json->is_object()) return AssetError{"", "", expected("an object", *json)};
     PreferencesDocument document;
     for (auto& [key, value] : json->items()) {
+        if (overflowed && holdsMark(value)) {
+            if (dropped) dropped->push_back(key);
+            continue;
+        }
         if (auto v = asInt(value)) {
             document.values[key] = *v;
             continue;

@@ -26,8 +26,12 @@ constexpr int kMaxPreferencesDepth = 64;
 // The document, or why `text` is not one: it does not parse (the error says
 // where), is not a JSON object, or nests deeper than the limit. For each key
 // that is kept rather than read, `ignored` (if given) receives a line that says why.
+// A number too large for any number type (1e400) costs only the key whose
+// value holds it: that key is left out of the document and named in
+// `dropped` (if given), since writing the document back would lose it.
 Result<PreferencesDocument> parsePreferences(std::string_view text,
-                                             std::vector<std::string>* ignored = nullptr);
+                                             std::vector<std::string>* ignored = nullptr,
+                                             std::vector<std::string>* dropped = nullptr);
 
 // The values and the kept keys as one JSON object, keys sorted, ending in a newline.
 std::string formatPreferences(const PreferencesDocument& document);

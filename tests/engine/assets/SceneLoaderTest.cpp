@@ -323,6 +323,51 @@ TEST_F(SceneLoader, NestingPastTheLimitIsALocatedErrorAtAnyDepth) {
     }
 }
 
+// Prefabs that each hold ten copies of the next multiply: four small files
+// ask for 1,111 objects. The build stops at its bound (here 1,000) with an
+// error at the outermost copy that names the chain, and check-assets says the
+// same of the folder; components have a bound of their own.
+TEST_F(SceneLoader, PrefabsThatMultiplyStopAtTheBoundOfWhatABuildCreates) {
+    library.setBuildLimits({.objects = 1000, .components = 300});
+    for (int i = 0; i < 3; ++i) {
+        std::string copies;
+        for (int c = 0; c < 10; ++c)
+            copies += (c ? ", " : "") + std::string(R"({"prefab": "Fan)") + std::to_string(i + 1) +
+                      R"("})";
+        assets.write("prefabs/Fan" + std::to_string(i) + ".json",
+                     R"({"name": "F", "children": [)" + copies + "]}");
+    }
+    assets.write("prefabs/Fan3.json", R"({"name": "Leaf"})");
+    EXPECT_EQ(build(R"({"objects": [{"prefab": "Fan0"}]})"),
+              "levels/t.json: /objects/0/prefab: prefab \"Fan0\": prefabs/Fan0.json: "
+              "/children/9/prefab: more than 1000 objects in one build (copying prefab Fan0 > "
+              "Fan1)");
+    EXPECT_TRUE(world.runtime.objects().empty());
+
+    // Ten objects of forty components each pass the component bound in the eighth.
+    std::string many = R"({"objects": [)";
+    for (int o = 0; o < 10; ++o) {
+        many += std::string(o ? ", " : "") + R"({"name": "M", "components": [)";
+        for (int c = 0; c < 40; ++c)
+            many += std::string(c ? ", " : "") + R"({"type": "LoaderProbe"})";
+        many += "]}";
+    }
+    EXPECT_EQ(build(many + "]}"),
+              "levels/t.json: /objects/7/components/20: more than 300 components in one build");
+
+    // One level less fits: check-assets finds only the prefab past the bound.
+    assets.write("build.json", R"({"scenes": ["start.json"]})");
+    assets.write("start.json", R"({"objects": [{"prefab": "Fan1"}]})");
+    for (const char* name : {"Crate", "Broken", "Loop", "Echo", "Ping", "Pong"})
+        std::filesystem::remove(assets.dir() / "prefabs" / (std::string(name) + ".json"));
+    AssetLibrary fresh(assets.dir());
+    fresh.setBuildLimits({.objects = 1000});
+    const auto errors = fresh.checkAll();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "prefabs/Fan0.json");
+    EXPECT_NE(errors[0].text().find("more than 1000 objects in one build"), std::string::npos);
+}
+
 TEST(JsonFile, ADirectoryIsNotAFileToRead) {
     TempAssets assets;
     auto read = readJsonFile(assets.dir(), "levels");

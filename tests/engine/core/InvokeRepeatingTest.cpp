@@ -106,13 +106,20 @@ TEST(InvokeRepeating, HoldsUnderTimeScaleZeroAndEndsWithTheComponent) {
     EXPECT_EQ(world.warnings(), 0);
 }
 
-TEST(InvokeRepeating, ARateJustAboveTheLimitKeepsItsExactCount) {
+// A rate just above the refused ones falls due 166 times a frame: a frame
+// runs a bounded number of them, drops the rest once with a warning, and the
+// schedule goes on from the next due call.
+TEST(InvokeRepeating, ATinyRateRunsABoundedNumberOfCallsAFrameAndWarnsOnce) {
     TestWorld world;
     auto& m = metronome(world, 0.0f, 0.0001f);
-    world.frames(1);   // schedules: a call at once, then one every 0.0001 s
-    world.frames(30);  // half a second more
-    EXPECT_NEAR(static_cast<double>(m.calls.size()), 0.5 / 0.0001 + 1.0, 1.0);
-    EXPECT_EQ(world.warnings(), 0);
+    world.frames(1);  // schedules: a call at once, then one every 0.0001 s
+    ASSERT_EQ(m.calls.size(), 1u);
+    world.frames(30);
+    EXPECT_EQ(m.calls.size(), 1u + 30u * Runtime::kMaxCallsPerFrame);
+    ASSERT_EQ(world.warnings(), 1);
+    EXPECT_NE(world.lines.back().text.find("overdue calls are dropped"), std::string::npos);
+    // The calls of a frame are its next due ones, not a backlog of old ones.
+    EXPECT_GT(m.calls.back(), 30.0 / 60.0 - 0.0001 * Runtime::kMaxCallsPerFrame);
 }
 
 TEST(InvokeRepeating, AnInactiveObjectIsStillCalledOnSchedule) {

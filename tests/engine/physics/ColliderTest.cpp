@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/schema/FieldCodec.h"
 #include "engine/schema/Registry.h"
@@ -78,6 +81,49 @@ TEST(ColliderTest, BadSizesAreRefusedWithAWarningAndTheLastGoodShapeStays) {
     EXPECT_EQ(sphere.radius(), 0.5f);
     EXPECT_TRUE(mesh.triangles().empty());
     EXPECT_NEAR(topOf(scene, Vec3(5, 5, 0)), 0.5f, 1e-4f);
+}
+
+// Counts what Bullet allocates while it is installed, as a measure of work
+// that does not depend on the machine's speed.
+struct BulletAllocations {
+    static inline long count = 0;
+    static void* allocate(size_t size) {
+        ++count;
+        return std::malloc(size);
+    }
+    static void release(void* memory) { std::free(memory); }
+    BulletAllocations() {
+        count = 0;
+        btAlignedAllocSetCustom(allocate, release);
+    }
+    ~BulletAllocations() { btAlignedAllocSetCustom(nullptr, nullptr); }
+};
+
+// A scene may give one object thousands of colliders: each one joins the
+// body's compound shape without the compound being built anew, so the
+// five hundredth costs what the tenth did, and all of them are solid.
+TEST(ColliderTest, ABodyTakesEachOfManyCollidersAtTheCostOfOne) {
+    PhysicsScene scene;
+    SceneObject& heap = scene.create("heap");
+    heap.add<RigidBody>().setKinematic(true);
+    int made = 0;
+    auto addColliders = [&](int count) {
+        BulletAllocations counting;
+        for (int i = 0; i < count; ++i, ++made) {
+            Runtime::Batch settingsFirst(scene.runtime);  // as a scene sets them: before awake
+            heap.add<BoxCollider>().setCenter(Vec3(static_cast<float>(made), 0.0f, 0.0f));
+        }
+        return BulletAllocations::count;
+    };
+    addColliders(10);
+    const long early = addColliders(10);  // colliders 11 to 20
+    addColliders(500);
+    const long late = addColliders(10);  // colliders 521 to 530
+    EXPECT_LT(late, 2 * early + 50)
+        << "10 colliders after 20 took " << early << " allocations; after 520, " << late;
+    scene.steps(1);
+    for (int at : {0, 15, 300, 529})
+        EXPECT_NEAR(topOf(scene, Vec3(static_cast<float>(at), 5.0f, 0.0f)), 0.5f, 1e-4f) << at;
 }
 
 TEST(ColliderTest, MeshColliderIsStaticGroundForBodies) {

@@ -134,6 +134,9 @@ TEST(QueryTest, BadQueriesAreRefusedWithAWarning) {
     EXPECT_FALSE(scene.physics().raycast(Vec3(0, 1, 0), Vec3(0.0f), 5.0f));
     EXPECT_FALSE(scene.physics().sphereCast(Vec3(0, 1, 0), 0.0f, Vec3(0, -1, 0), 5.0f));
     EXPECT_FALSE(scene.physics().sphereCast(Vec3(0, 1, 0), 0.2f, Vec3(0, -1, 0), nan));
+    // Two of the four say the same as the one before them: the log counts those.
+    EXPECT_EQ(scene.warnings() - before, 2);
+    scene.log.flushRepeats();
     EXPECT_EQ(scene.warnings() - before, 4);
     // An endless ray is fine.
     EXPECT_TRUE(scene.physics().raycast(Vec3(0, 1, 0), Vec3(0, -1, 0), INFINITY));

@@ -156,8 +156,11 @@ TEST(RigidBodyTest, RefusesBadNumbersAndKeepsItsLastGoodState) {
     body.setPosition(Vec3(0.0f, inf, 0.0f));
     body.addForce(Vec3(nan), ForceMode::Impulse);
     body.addForce(Vec3(inf, 0.0f, 0.0f), ForceMode::Force);
+    // A force that overflows every step, as extreme settings make, is not a flood.
+    for (int i = 0; i < 100; ++i) body.addForce(Vec3(inf), ForceMode::Force);
 
-    EXPECT_EQ(scene.warnings() - before, 8);
+    // Each bad mass or drag warns; the body's non-finite vectors warn once in all.
+    EXPECT_EQ(scene.warnings() - before, 5);
     EXPECT_EQ(body.mass(), 2.0f);
     EXPECT_EQ(body.drag(), 0.0f);
     EXPECT_EQ(body.velocity(), Vec3(1.0f, 2.0f, 3.0f));

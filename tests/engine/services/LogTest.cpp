@@ -26,6 +26,37 @@ TEST(Log, SinksReceiveEveryLineWithItsLevelAndContextUntilRemoved) {
     EXPECT_EQ(got[1].context, "Player/Driver");
 }
 
+// A warning every frame for a minute: written once, then once with its count
+// at each flush while it goes on; back in full after it went quiet.
+TEST(Log, ARepeatedWarningIsWrittenOnceAndThenCountedAtEachFlush) {
+    Log log(false);
+    std::vector<std::string> got;
+    log.addSink([&](const LogRecord& r) { got.push_back(r.text + " @" + r.context); });
+    for (int i = 0; i < 600; ++i) {
+        log.warning("force refused", "Runner/Hips");
+        log.warning("force refused", "Runner/Head");  // another object: told apart
+        log.info("AdManager Called");                 // information lines are never held back
+    }
+    log.flushRepeats();
+    log.warning("force refused", "Runner/Hips");
+    log.flushRepeats();
+    log.flushRepeats();  // quiet since the last flush: nothing to count
+    log.warning("force refused", "Runner/Hips");
+    const std::vector<std::string> expected{
+        "force refused @Runner/Hips",
+        "force refused @Runner/Head",
+        "force refused (repeated 599 more times) @Runner/Head",
+        "force refused (repeated 599 more times) @Runner/Hips",
+        "force refused (repeated 1 more time) @Runner/Hips",
+        "force refused @Runner/Hips",
+    };
+    std::vector<std::string> warnings;
+    for (auto& line : got)
+        if (line.starts_with("force")) warnings.push_back(line);
+    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(got.size() - warnings.size(), 600u);
+}
+
 // Also run under the tsan preset, which picks tests named Threaded.
 TEST(Log, ThreadedWritersLoseNoLineAndNeverInterleaveOne) {
     Log log(false);

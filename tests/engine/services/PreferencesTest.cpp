@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,12 @@ protected:
     void write(const std::string& text) {
         fs::create_directories(file.parent_path());
         std::ofstream(file) << text;
+    }
+    // A case of a table starts with no warnings; the log tells the same
+    // warning apart from the last case's only after a flush.
+    void nextCase() {
+        log.flushRepeats();
+        warnings.clear();
     }
     std::vector<fs::path> filesBeside() const {
         std::vector<fs::path> found;
@@ -106,14 +114,13 @@ TEST_F(PreferencesFile,
         "{\"levelReached\": 3",            // cut short
         "[1, 2, 3]",                       // not an object
         "",                                // empty
-        "{\"levelReached\": 1e400}",       // a number no double holds
         "{\"levelReached\": 4, \"x\": " +  // nested too deep to write back
             std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (const std::string& text : corrupt) {
         const std::string shown = text.substr(0, 40);
         fs::remove_all(dir);
-        warnings.clear();
+        nextCase();
         write(text);
         FilePreferences prefs(file, log);
         EXPECT_EQ(prefs.getInt("levelReached"), 0) << shown;
@@ -130,6 +137,77 @@ TEST_F(PreferencesFile,
         prefs.setInt("levelReached", 2);
         EXPECT_EQ(FilePreferences(file, log).getInt("levelReached"), 2) << shown;
     }
+}
+
+// A number no double holds costs only its own key: the file is set aside
+// byte for byte, and every readable key is written back at once.
+TEST_F(PreferencesFile, ANumberOutOfRangeCostsOnlyItsKey) {
+    struct Case {
+        const char* text;
+        std::optional<int> levelReached;
+        const char* dropped;  // as the warning names it
+    };
+    const Case cases[] = {
+        {R"({"levelReached": 4, "x": 1e400})", 4, R"("x")"},
+        {R"({"levelReached": -1e999, "mute": 1})", std::nullopt, R"("levelReached")"},
+        {R"({"a": [1, {"b": 2e500}], "levelReached": 2, "c": 1e400})", 2, R"("a", "c")"},
+        {R"({"s": "1e400 \" 1e400", "levelReached": 3, "x": [1e400]})", 3, R"("x")"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        nextCase();
+        write(c.text);
+        FilePreferences prefs(file, log);
+        EXPECT_EQ(prefs.find("levelReached"), c.levelReached) << c.text;
+        ASSERT_FALSE(warnings.empty()) << c.text;  // the string "s" is also ignored, with its own
+        EXPECT_NE(warnings.back().find(std::string("out of range in ") + c.dropped + "; set aside"),
+                  std::string::npos)
+            << warnings.back();
+        const auto files = filesBeside();
+        ASSERT_EQ(files.size(), 2u) << c.text;
+        std::ifstream aside(files[1]);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), c.text);
+        // What could be read is on disk already, before any write of the game's.
+        EXPECT_EQ(FilePreferences(file, log).find("levelReached"), c.levelReached) << c.text;
+    }
+    EXPECT_EQ(FilePreferences(file, log).find("mute"), std::nullopt);
+    std::ifstream kept(file);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(kept), {}).find("1e400 \\\" 1e400"),
+              std::string::npos);
+}
+
+// Saves cut short by a kill leave temporary files behind: the next run's
+// first save clears the old ones of its own naming, and a save keeps the
+// file's mode, also through a symbolic link.
+TEST_F(PreferencesFile, SavingClearsOldLeftoversAndKeepsTheFilesMode) {
+    const fs::path folder = file.parent_path();
+    write(R"({"levelReached": 2})");
+    fs::permissions(file, fs::perms(0644));
+    auto leftover = [&](const std::string& name, std::chrono::minutes age) {
+        std::ofstream(folder / name) << "{";
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
+    };
+    leftover("prefs.json.tmp-a1B2c3", std::chrono::minutes(120));
+    leftover("prefs.json.tmp-d4E5f6", std::chrono::minutes(5));
+    leftover("prefs.json.tmp-g7H8i9", std::chrono::minutes(0));     // another process's, in flight
+    leftover("prefs.json.tmp-h8I9j0k", std::chrono::minutes(120));  // not of its naming
+    leftover("other.json.tmp-a1B2c3", std::chrono::minutes(120));   // another file's
+    FilePreferences prefs(file, log);
+    prefs.setInt("levelReached", 3);
+    std::vector<std::string> names;
+    for (const fs::path& p : filesBeside()) names.push_back(p.filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.json.tmp-a1B2c3", "prefs.json",
+                                               "prefs.json.tmp-g7H8i9", "prefs.json.tmp-h8I9j0k"}));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
+
+    const fs::path target = folder / "real.json";
+    fs::rename(file, target);
+    fs::permissions(target, fs::perms(0640));
+    fs::create_symlink("real.json", file);
+    FilePreferences(file, log).setInt("levelReached", 4);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    EXPECT_EQ(FilePreferences(file, log).getInt("levelReached"), 4);
 }
 
 TEST_F(PreferencesFile, AValueOfAnotherKindIsIgnoredWithAWarningAndKeptOnTheNextWrite) {
@@ -149,7 +227,7 @@ TEST_F(PreferencesFile, AValueOfAnotherKindIsIgnoredWithAWarningAndKeptOnTheNext
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
-        warnings.clear();
+        nextCase();
         write(c.text);
         FilePreferences prefs(file, log);
         EXPECT_EQ(prefs.find("levelReached"), c.levelReached) << c.text;
@@ -199,7 +277,7 @@ TEST_F(PreferencesFile, ADirectoryOrAFileThatCannotBeReadIsLeftAsItIsAndValuesSt
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
-        warnings.clear();
+        nextCase();
         c.make();
         // Permissions do not stop root, so that case only means something for a user.
         if (c.what == std::string("a file without read permission") && ::geteuid() == 0) continue;
