@@ -94,7 +94,7 @@ TEST(GameOptions, BothCommandsRefuseABadSharedOptionWithTheSameMessage) {
              {{"--seed"}, "--seed needs a value (N)"},
              // An empty value, or a second one, is a slip the command names.
              {{"--seed", ""}, "--seed needs a value (N), got an empty one"},
-             {{"--autopilot="}, "--autopilot needs a value (weak), got an empty one"},
+             {{"--autopilot="}, "--autopilot needs a value (SKILL), got an empty one"},
              {{"--level", "1", "--level=2"}, "--level is given more than once; it takes one value"},
              {{"--level", "1", "--wobble"}, "unknown option \"--wobble\""},
          }) {
