@@ -170,7 +170,8 @@ test('the loading screen shows a growing percentage on a slow network, then the 
                                  { timeout: 30000, polling: 50 });
       const shot = await screenshot(page, 'web-loading.png');
       await waitForState(page, countdownShown, { what: 'the game after the loading screen' });
-      assert.equal(await page.$('#loading'), null, 'the loading screen is gone');
+      // It fades out over 0.3 s after the first frame, then leaves the page.
+      await page.waitForFunction(() => !document.getElementById('loading'), { timeout: 5000, polling: 50 });
 
       const seen = await page.evaluate(() => window.loadingSeen);
       const percents = seen.map((s) => parseInt(s.percent, 10));
