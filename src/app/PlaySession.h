@@ -43,7 +43,8 @@ struct PlayPlatform {
     // (a page's address must still show the game) instead of being refused.
     bool unknownLevelPlaysStart = false;
     // The pause button on screen; by default on touch screens, which have no Esc key.
-    render::PlaySettings::PauseButton pauseButton = render::PlaySettings::PauseButton::IfTouchScreen;
+    render::PlaySettings::PauseButton pauseButton =
+        render::PlaySettings::PauseButton::IfTouchScreen;
     // Buzzes the device for that many milliseconds on hits and the finish
     // (HapticSoundPlayer); a platform without it only sounds.
     std::function<void(int milliseconds)> vibrate;

@@ -108,8 +108,9 @@ int start() {
     };
     browser.adsOnTheLoop = true;  // the page has no threads
     using PauseButton = render::PlaySettings::PauseButton;
-    browser.pauseButton =
-        EM_ASM_INT({ return navigator.maxTouchPoints > 0; }) ? PauseButton::Shown : PauseButton::Hidden;
+    browser.pauseButton = EM_ASM_INT({ return navigator.maxTouchPoints > 0; })
+                              ? PauseButton::Shown
+                              : PauseButton::Hidden;
     browser.vibrate = [](int ms) {
         EM_ASM(
             {
