@@ -16,10 +16,11 @@ after(async () => { await server?.stop(); });
 // Waits for the stored progress to reach IndexedDB, closes the tab and opens
 // the game in a new one with no level given: resolves to the new tab and the
 // level the start scene routed it to.
-async function reopen(browser, page) {
+async function reopen(browser, page, onNewDocument) {
   await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
   await page.close();
   const fresh = await openPage(browser);
+  if (onNewDocument) await fresh.evaluateOnNewDocument(onNewDocument);
   await fresh.goto(`${server.url}?seed=1`);
   const routed = await waitForState(fresh, (s) => s.scene > 0, { what: 'the start scene routing' });
   return { page: fresh, level: routed.scene };
@@ -243,24 +244,95 @@ describe('ads', () => {
     }));
 });
 
+// What IndexedDB holds for the stored folder: each file's path and text.
+const storedFiles = (page) => page.evaluate(() => new Promise((ok, fail) => {
+  const open = indexedDB.open('/stored');
+  open.onerror = () => fail(open.error);
+  open.onsuccess = () => {
+    const files = {};
+    const cursor = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
+    cursor.onerror = () => fail(cursor.error);
+    cursor.onsuccess = () => {
+      const at = cursor.result;
+      if (!at) return ok(files);
+      if (at.value.contents) files[at.key] = new TextDecoder().decode(at.value.contents);
+      at.continue();
+    };
+  };
+}));
+const prefsFile = '/stored/crownrun/prefs.json';
+
+// While `storageFull` is set, every IndexedDB write fails as a full quota
+// makes it fail: the transaction aborts at its commit with a
+// QuotaExceededError. (Chromium's own quota override stops applying once the
+// origin has stored anything.)
+function fullQuotaOnDemand() {
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+    const t = transaction.call(this, stores, mode, ...rest);
+    if (mode === 'readwrite' && window.storageFull) {
+      Object.defineProperty(t, 'error', { value: new DOMException('The quota has been exceeded.', 'QuotaExceededError') });
+      queueMicrotask(() => t.abort());
+    }
+    return t;
+  };
+}
+
+// Stores `text` as the preference file and opens the game in a new tab on it
+// (with `onNewDocument` run in the tab before the game's script).
+async function reopenWithStored(browser, text, onNewDocument) {
+  const first = await openPage(browser);
+  await first.goto(`${server.url}?level=1&seed=1`);
+  await waitForState(first, countdownShown, { what: 'the first start' });
+  await first.evaluate((file, text) => {
+    FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+    FS.writeFile(file, text);
+    Module.crownFlushStorage();
+  }, prefsFile, text);
+  return reopen(browser, first, onNewDocument);
+}
+
 describe('stored progress', () => {
   test('an unreadable preference file is set aside and the game starts from the first level', () =>
     withBrowser(async (browser) => {
-      const first = await openPage(browser);
-      await first.goto(`${server.url}?level=1&seed=1`);
-      await waitForState(first, countdownShown, { what: 'the first start' });
-      await first.evaluate(() => {
-        FS.mkdirTree('/stored/crownrun');
-        FS.writeFile('/stored/crownrun/prefs.json', '{"levelReached": 3,');
-        Module.crownFlushStorage();
-      });
-
-      const { page, level } = await reopen(browser, first);
+      const { page, level } = await reopenWithStored(browser, '{"levelReached": 3,');
       assert.equal(level, 1);
       const stored = await page.evaluate(() => FS.readdir('/stored/crownrun'));
       assert.ok(stored.some((name) => name.startsWith('prefs.json.corrupt-')),
                 `the unreadable file kept under a new name: ${stored}`);
       assert.ok(page.log.some((line) => line.includes('set aside')), 'a warning says so');
+    }));
+
+  test('with the quota full the game plays on from memory, warns once and loses nothing stored', () =>
+    withBrowser(async (browser) => {
+      const unreadable = '{"levelReached": 3,';
+      const { page } = await reopenWithStored(browser, unreadable, fullQuotaOnDemand);
+      await page.evaluate(() => { window.storageFull = true; });
+      for (let i = 0; i < 3; ++i) {
+        await page.keyboard.press('KeyM');
+        await sleep(300);
+      }
+      await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
+      const warnings = page.log.filter((line) => line.includes('stored progress could not be written'));
+      assert.equal(warnings.length, 1, `one warning: ${warnings}`);
+      assert.match(warnings[0], /QuotaExceededError.*kept in memory/);
+      assert.deepEqual(await storedFiles(page), { [prefsFile]: unreadable }, 'nothing stored changed');
+      const frames = (await state(page)).frames;
+      await waitForState(page, (s) => s.muted && s.frames > frames + 30 && raceStarted(s),
+                         { what: 'the race going on, muted' });
+      const inMemory = await page.evaluate((file) => new TextDecoder().decode(FS.readFile(file)), prefsFile);
+      assert.equal(JSON.parse(inMemory).soundMuted, 1);
+
+      // Room again: the next write stores what the failed ones missed.
+      await page.evaluate(() => { window.storageFull = false; });
+      await page.keyboard.press('KeyM');
+      await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
+      assert.ok(page.log.some((line) => line.includes('stored progress written again')));
+      const stored = await storedFiles(page);
+      const aside = Object.keys(stored).filter((path) => path.startsWith(`${prefsFile}.corrupt-`));
+      assert.equal(aside.length, 1, `the set-aside copy stored: ${Object.keys(stored)}`);
+      assert.equal(stored[aside[0]], unreadable);
+      assert.equal(JSON.parse(stored[prefsFile]).soundMuted, 0);
     }));
 });
 

@@ -1,30 +1,104 @@
 // Runs inside the game's script before it starts: stored progress comes back
 // from IndexedDB first, and the page gets its hooks into the game.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  FS.mkdir('/stored');
-  FS.mount(IDBFS, {}, '/stored');
-  addRunDependency('crownrun-stored');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('crownrun: stored progress could not be read: ' + err);
-    removeRunDependency('crownrun-stored');
-  });
-});
-
-// Writes the stored folder to IndexedDB; a write asked for while one is under
-// way runs once that one ends, so the last value always lands.
+//
+// The stored folder lives in memory (the game's preference file works on it as
+// on a disk) and is copied to IndexedDB after every write. The storage keeps
+// the desktop's rules: a stored copy that cannot be read is never written
+// over, a write that fails leaves the stored copy as it was, and a store that
+// keeps failing (a full quota) warns once while the game plays on from memory.
 (function () {
-  var busy = false, again = false;
+  var unread = false;  // the stored copy could not be read: never replace it
+  var busy = false, again = false, failing = false;
+
+  function describe(err) {
+    return err && err.name ? err.name + (err.message ? ': ' + err.message : '') : String(err);
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    IDBFS.reconcile = reconcileWithOneTransaction(IDBFS.reconcile);
+    FS.mkdir('/stored');
+    FS.mount(IDBFS, {}, '/stored');
+    addRunDependency('crownrun-stored');
+    FS.syncfs(true, function (err) {
+      if (err) {
+        unread = true;
+        console.warn('crownrun: stored progress could not be read (' + describe(err) +
+                     '); the game starts without it and keeps its progress in memory for this visit');
+      }
+      removeRunDependency('crownrun-stored');
+    });
+  });
+
+  // Writes the stored folder to IndexedDB; a write asked for while one is under
+  // way runs once that one ends, so the last value always lands. Every write
+  // copies the whole folder's changes, so one that works after failures stores
+  // everything the failed ones missed.
   Module.crownFlushStorage = function flush() {
+    if (unread) return;
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function (err) {
       busy = false;
-      if (err) console.warn('crownrun: stored progress could not be written: ' + err);
+      if (err && !failing) {
+        console.warn('crownrun: stored progress could not be written (' + describe(err) +
+                     '); it is kept in memory for this visit, the stored copy as it was');
+      } else if (!err && failing) {
+        console.log('crownrun: stored progress written again');
+      }
+      failing = !!err;
       if (again) { again = false; flush(); }
     });
   };
   Module.crownStorageIdle = function () { return !busy && !again; };
+
+  // IDBFS writes the folder's changes in one IndexedDB transaction, but never
+  // hears when that transaction aborts (as a full quota makes it do at commit):
+  // its callback then never comes. A request that fails is reported without
+  // its error while the rest of the transaction still commits, which can
+  // remove a file whose new copy was not stored. Writes here commit every
+  // change or none, and always report how it went; reading is left to IDBFS.
+  function reconcileWithOneTransaction(reconcile) {
+    return function (src, dst, callback) {
+      if (dst.type !== 'remote') return reconcile(src, dst, callback);
+      var stamp = function (entries, path) { return entries[path].timestamp.getTime(); };
+      var put = Object.keys(src.entries).filter(function (path) {
+        return !dst.entries[path] || stamp(dst.entries, path) !== stamp(src.entries, path);
+      });
+      var remove = Object.keys(dst.entries).filter(function (path) { return !src.entries[path]; });
+      if (!put.length && !remove.length) return callback(null);
+
+      var failure = null, reported = false, transaction;
+      var report = function (err) {
+        if (!reported) { reported = true; callback(err); }
+      };
+      var fail = function (err) {
+        if (failure) return;
+        failure = err || new Error('the write failed');
+        try { transaction.abort(); } catch (e) { /* already ending */ }
+      };
+      try {
+        transaction = dst.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      } catch (e) {
+        return callback(e);
+      }
+      transaction.oncomplete = function () { report(failure); };
+      transaction.onabort = function () {
+        report(transaction.error || failure || new Error('the write was aborted'));
+      };
+      transaction.onerror = function (e) { fail(e.target.error); };
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      put.sort().forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (err, entry) {
+          if (err) return fail(err);
+          try { store.put(entry, path); } catch (e) { fail(e); }
+        });
+      });
+      remove.forEach(function (path) {
+        try { store.delete(path); } catch (e) { fail(e); }
+      });
+    };
+  }
 })();
 
 Module.crownState = function () {
