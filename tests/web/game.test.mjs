@@ -303,6 +303,26 @@ describe('stored progress', () => {
       assert.ok(page.log.some((line) => line.includes('set aside')), 'a warning says so');
     }));
 
+  test('stored progress that cannot be read is never written over', () =>
+    withBrowser(async (browser) => {
+      const planted = '{"levelReached": 2}';
+      // IDBFS lists the stored files through the store's index: here that
+      // fails once, at the start, and works for the writes after it.
+      const { page, level } = await reopenWithStored(browser, planted, () => {
+        const list = IDBIndex.prototype.openKeyCursor;
+        IDBIndex.prototype.openKeyCursor = function (...args) {
+          IDBIndex.prototype.openKeyCursor = list;
+          throw new DOMException('refused', 'UnknownError');
+        };
+      });
+      assert.equal(level, 1, 'the game starts without it');
+      assert.ok(page.log.some((line) => line.includes('stored progress could not be read (UnknownError')));
+      await page.keyboard.press('KeyM');
+      await waitForState(page, (s) => s.muted, { what: 'the mute' });
+      await page.waitForFunction(() => Module.crownStorageIdle(), { timeout: 10000 });
+      assert.deepEqual(await storedFiles(page), { [prefsFile]: planted });
+    }));
+
   test('with the quota full the game plays on from memory, warns once and loses nothing stored', () =>
     withBrowser(async (browser) => {
       const unreadable = '{"levelReached": 3,';
