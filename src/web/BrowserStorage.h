@@ -8,7 +8,8 @@ namespace crown::web {
 
 // The preference file inside the stored folder.
 std::filesystem::path storedPreferenceFile();
-// Starts writing the stored folder to IndexedDB; the page logs a failure.
+// Starts writing the stored folder to IndexedDB, all of it or none; while
+// writes fail the page warns once and the progress stays in memory.
 void flushStorage();
 
 }  // namespace crown::web

@@ -271,7 +271,8 @@ function fullQuotaOnDemand() {
   IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
     const t = transaction.call(this, stores, mode, ...rest);
     if (mode === 'readwrite' && window.storageFull) {
-      Object.defineProperty(t, 'error', { value: new DOMException('The quota has been exceeded.', 'QuotaExceededError') });
+      const full = new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      Object.defineProperty(t, 'error', { value: full });
       queueMicrotask(() => t.abort());
     }
     return t;
@@ -310,7 +311,7 @@ describe('stored progress', () => {
       // fails once, at the start, and works for the writes after it.
       const { page, level } = await reopenWithStored(browser, planted, () => {
         const list = IDBIndex.prototype.openKeyCursor;
-        IDBIndex.prototype.openKeyCursor = function (...args) {
+        IDBIndex.prototype.openKeyCursor = function () {
           IDBIndex.prototype.openKeyCursor = list;
           throw new DOMException('refused', 'UnknownError');
         };
