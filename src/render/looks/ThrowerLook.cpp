@@ -1,7 +1,7 @@
 // "thrower": a barrel whose mouth is the object's origin, aimed along its
-// forward axis, on a block under its breech. A thrower's barrel is a child
-// placed where its balls appear, so each ball leaves the mouth the way it
-// flies.
+// forward axis, on a block under its front half (which can sit on a rail). A
+// thrower's barrel is a child placed where its balls appear, so each ball
+// leaves the mouth the way it flies.
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -34,7 +34,8 @@ public:
         addRod(out.draws, mouth - ahead * kLipLength, mouth, kLipRadius, colour);
         // The bore: a dark disc just inside the lip, seen from in front.
         addRod(out.draws, mouth - ahead * 0.01f, mouth + ahead * 0.005f, kBoreRadius, bore);
-        const Vec3 seat = breech + ahead * (0.5f * kBlock.z) - up * (kRadius + 0.5f * kBlock.y);
+        const Vec3 seat =
+            mouth - ahead * (kLipLength + 0.5f * kBlock.z) - up * (kRadius + 0.5f * kBlock.y);
         const Mat4 block = glm::translate(Mat4(1.0f), seat) * glm::mat4_cast(t.rotation());
         out.draws.add(Primitive::Box, scaled(block, kBlock), colour);
     }
