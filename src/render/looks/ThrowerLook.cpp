@@ -32,7 +32,7 @@ public:
         addRod(out.draws, breech, mouth, kRadius, colour);
         addBall(out.draws, breech, kRadius, colour);
         addRod(out.draws, mouth - ahead * kLipLength, mouth, kLipRadius, colour);
-        // The bore: a dark disc just inside the lip, seen from in front.
+        // The bore: a thin dark cylinder at the mouth, a dark disc seen from in front.
         addRod(out.draws, mouth - ahead * 0.01f, mouth + ahead * 0.005f, kBoreRadius, bore);
         const Vec3 seat =
             mouth - ahead * (kLipLength + 0.5f * kBlock.z) - up * (kRadius + 0.5f * kBlock.y);
