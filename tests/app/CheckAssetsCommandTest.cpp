@@ -116,7 +116,8 @@ TEST(CheckAssets, RefusesALookTheRendererDoesNotDraw) {
     EXPECT_EQ(checkAssets({assets.dir().string()}), 1);
     const std::string error = testing::internal::GetCapturedStdout();
     EXPECT_NE(error.find("start.json: /objects/0/components/0/look: expected solid, floorStrip, "
-                         "gate, water, body, crown, course, obstacle or ball, got \"Gate\""),
+                         "gate, water, body, crown, pendulum, thrower, course, obstacle or "
+                         "ball, got \"Gate\""),
               std::string::npos)
         << error;
 }

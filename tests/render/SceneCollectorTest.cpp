@@ -147,5 +147,59 @@ TEST(SceneCollector, TheCrownSitsOnTheHeadWhereverTheHeadGoes) {
     EXPECT_EQ(countColour(list, palette::kCrownGlow), 1);
 }
 
+// The longest cylinder in the colour, as its two ends (the unit cylinder runs
+// along its y axis, from -0.5 to 0.5).
+std::pair<Vec3, Vec3> longestRod(const DrawList& list, Vec4 colour) {
+    const Instance* longest = nullptr;
+    for (const Instance& i : list.opaque[int(Primitive::Cylinder)])
+        if (i.colour == colour &&
+            (!longest || glm::length(Vec3(i.model[1])) > glm::length(Vec3(longest->model[1]))))
+            longest = &i;
+    if (!longest) return {Vec3(1e9f), Vec3(1e9f)};
+    const Vec3 mid(longest->model[3]), half = 0.5f * Vec3(longest->model[1]);
+    return {mid - half, mid + half};
+}
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_LT(glm::distance(a, b), 1e-3f) << a.x << " " << a.y << " " << a.z;
+}
+
+// A pendulum's arm runs from its pivot to its weight wherever the swing has
+// taken the weight; a thrower's barrel ends at its mouth, pointing the way the
+// object faces.
+TEST(SceneCollector, APendulumsArmFollowsItsWeightAndABarrelPointsAhead) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    const Vec4 arm{0.3f, 0.32f, 0.38f, 1.0f}, barrel{0.22f, 0.24f, 0.3f, 1.0f};
+    engine::SceneObject& pendulum = world.create("pendulum", {0.0f, 5.5f, 30.0f});
+    test::addVisual(pendulum, "pendulum", arm);
+    engine::SceneObject& weight = world.create("bob", {}, &pendulum.transform());
+    weight.transform().setLocalPosition({0.0f, -4.5f, 0.0f});
+    weight.add<engine::BoxCollider>().setSize(Vec3(1.2f));
+    engine::SceneObject& thrower = world.create("thrower", {3.0f, 1.0f, 20.0f});
+    thrower.transform().setRotation(engine::eulerDegrees({0.0f, -90.0f, 0.0f}));
+    engine::SceneObject& mouth = world.create("barrel", {}, &thrower.transform());
+    mouth.transform().setLocalPosition({0.0f, 0.5f, 1.0f});
+    test::addVisual(mouth, "thrower", barrel);
+    world.frames(1);
+    SceneCollector collector;
+    DrawList list;
+    for (float swing : {-50.0f, 20.0f}) {
+        pendulum.transform().setRotation(engine::eulerDegrees({0.0f, 0.0f, swing}));
+        collector.collect(world.runtime, 16.0f / 9.0f, list);
+        auto [top, bottom] = longestRod(list, arm);
+        if (top.y < bottom.y) std::swap(top, bottom);
+        expectNear(top, {0.0f, 5.5f, 30.0f});
+        expectNear(bottom, weight.transform().position());
+        EXPECT_GT(std::abs(bottom.x), 1.0f) << "swung aside at " << swing;
+    }
+    auto [back, front] = longestRod(list, barrel);
+    if (front.x > back.x) std::swap(front, back);
+    expectNear(front, {2.0f, 1.5f, 20.0f});
+    EXPECT_GT(back.x - front.x, 1.0f);
+    EXPECT_NEAR(back.y, front.y, 1e-3f);
+    EXPECT_NEAR(back.z, front.z, 1e-3f);
+}
+
 }  // namespace
 }  // namespace crown::render

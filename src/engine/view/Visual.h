@@ -20,11 +20,14 @@ class Runtime;
 //   water       a surface at the bottom of the volume
 //   body        a runner: its puppet's body parts, its animated pose or its colliders
 //   crown       worn on the head of the body it sits under, turning as its transform turns
+//   pendulum    the pivot it swings about and an arm to each weight (a child with a collider)
+//   thrower     a barrel whose mouth is the object's origin, aimed along its forward axis
 //   course      still course geometry, chequered (an object without a Visual)
 //   obstacle    a moving obstacle (likewise)
 //   ball        a ball, with a shadow under it (likewise)
-inline constexpr std::string_view kLookNames[] = {
-    "solid", "floorStrip", "gate", "water", "body", "crown", "course", "obstacle", "ball"};
+inline constexpr std::string_view kLookNames[] = {"solid",  "floorStrip", "gate",     "water",
+                                                  "body",   "crown",      "pendulum", "thrower",
+                                                  "course", "obstacle",   "ball"};
 
 class Visual : public Component {
 public:
