@@ -122,7 +122,7 @@ describe('the keyboard', () => {
 });
 
 describe('a whole level', () => {
-  test('the autopilot wins level 1; the continue button and a new tab both lead to level 2', () =>
+  test('the autopilot wins level 1; the continue panel fits a turned phone; Continue and a new tab both lead to level 2', () =>
     withBrowser(async (browser) => {
       const page = await openPage(browser);
       await page.goto(`${server.url}?level=1&seed=1&autopilot=1`);
@@ -134,7 +134,21 @@ describe('a whole level', () => {
                                                   s.buttons.some((b) => b.label === 'Continue'),
                                      { timeout: 90000, what: 'the continue panel' });
       await screenshot(page, 'web-continue.png');
-      const next = won.buttons.find((b) => b.label === 'Continue');
+      // The phone turned on its side: the panel lays out again, every button whole on the screen.
+      const landscape = { ...phone, width: 915, height: 412 };
+      await page.setViewport(landscape);
+      const resizedAt = (await state(page)).frames;
+      const turned = await waitForState(page, (s) => s.frames > resizedAt + 5,
+                                        { timeout: 10000, what: 'frames on a landscape screen' });
+      const turnedBox = await canvasBox(page);
+      assert.deepEqual([turnedBox.width, Math.round(turnedBox.height)], [landscape.width, landscape.height]);
+      assert.ok(turned.buttons.some((b) => b.label === 'Continue'), 'the panel stays');
+      await screenshot(page, 'web-continue-landscape.png');
+      for (const b of turned.buttons) {
+        assert.ok(b.x - b.width / 2 >= 0 && b.y - b.height / 2 >= 0 && b.x + b.width / 2 <= landscape.width &&
+                  b.y + b.height / 2 <= landscape.height, `${b.label} wholly on the screen: ${JSON.stringify(b)}`);
+      }
+      const next = turned.buttons.find((b) => b.label === 'Continue');
       const box = await canvasBox(page);
       await tap(page, box.x + next.x, box.y + next.y);
       await closeShownAd(page, box);
