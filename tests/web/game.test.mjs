@@ -161,13 +161,18 @@ describe('a whole level', () => {
 });
 
 describe('the last level', () => {
-  test('its rate-us button opens the store page in a new tab', () =>
+  test('a race frame takes at most 60 draw calls; its rate-us button opens the store page in a new tab', () =>
     withBrowser(async (browser) => {
       const page = await openPage(browser);
       // At a fixed frame time the bot's race is the one `sim --dt 1/30` plays and wins. On
       // the display's clock a loaded machine's long frames can let a sweeper knock it off
       // the course, and this test is about the panel, not about the bot.
       await page.goto(`${server.url}?level=11&fresh=1&seed=1&autopilot=1&fixed-dt=0.0333333`);
+      const racing = await waitForState(page, raceStarted, { what: 'the race' });
+      console.log(`a level-11 frame: ${racing.drawCalls} draw calls, ${racing.stateChanges} state changes ` +
+                  `(${JSON.stringify(racing.glCalls)})`);
+      assert.ok(racing.drawCalls > 0 && racing.drawCalls <= 60, `at most 60 draw calls: ${racing.drawCalls}`);
+      assert.ok(racing.stateChanges > racing.drawCalls, 'the state changes are counted');
       const won = await waitForState(page, (s) => s.buttons.some((b) => b.label === 'Rate us'),
                                      { timeout: 150000, what: 'the rate-us panel' });
       const button = won.buttons.find((b) => b.label === 'Rate us');
