@@ -67,6 +67,7 @@ void timeFrames(benchmark::State& state, bool includeRaster) {
     }
     state.counters["draw_calls"] = renderer.drawCalls();
     state.counters["scene_draw_calls"] = renderer.sceneDrawCalls();
+    state.counters["state_changes"] = renderer.frameCalls().stateChanges();
     state.counters["instances"] = double(renderer.lastDrawList().instanceCount());
 }
 

@@ -73,7 +73,9 @@ void PlayAnnouncer::screenshotSaved(const std::string& path) {
         Vec3 p = player->transform().position();
         std::printf(" (player at %.2f %.2f %.2f)", p.x, p.y, p.z);
     }
-    std::printf("\n");
+    // What the frame cost the GL driver, for comparing frames and builds.
+    const render::GlCounts calls = loop_.frameCalls();
+    std::printf("; %d draw calls, %d state changes\n", calls.drawCalls, calls.stateChanges());
     std::fflush(stdout);
 }
 

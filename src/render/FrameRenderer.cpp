@@ -31,8 +31,12 @@ engine::Vec2 FrameRenderer::hudSize() const {
 void FrameRenderer::render(const engine::Runtime& runtime, const Overlays& overlays) {
     engine::Vec2 pixels = window_.drawableSize();
     collector_.collect(runtime, pixels.y > 0.0f ? pixels.x / pixels.y : 1.0f, list_);
+    glCounts = {};
     primitives_.draw(list_, int(pixels.x), int(pixels.y));
+    scene_ = glCounts;
     hud_.draw(runtime, hudSize(), hudOrigin(), uiScale(), overlays);
+    frame_ = scene_;
+    frame_ += hud_.glCounts();
 }
 
 }  // namespace crown::render

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "render/DrawList.h"
+#include "render/GlCounts.h"
 #include "render/Hud.h"
 #include "render/PrimitiveRenderer.h"
 #include "render/SceneCollector.h"
@@ -25,8 +26,10 @@ public:
     void setSafeInsets(Rect insets);
     engine::Vec2 hudOrigin() const { return insets_.min; }
     engine::Vec2 hudSize() const;
-    int drawCalls() const { return primitives_.drawCalls() + hud_.drawCalls(); }
-    int sceneDrawCalls() const { return primitives_.drawCalls(); }
+    // The GL calls of the last frame, the scene's and the HUD's (GlCounts.h).
+    const GlCounts& frameCalls() const { return frame_; }
+    int drawCalls() const { return frame_.drawCalls; }
+    int sceneDrawCalls() const { return scene_.drawCalls; }
     const DrawList& lastDrawList() const { return list_; }
 
 private:
@@ -36,6 +39,7 @@ private:
     PrimitiveRenderer primitives_;
     Hud hud_;
     Rect insets_;
+    GlCounts scene_, frame_;
 };
 
 }  // namespace crown::render

@@ -205,6 +205,37 @@ bool Hud::init(SDL_Window* window, SDL_GLContext context, std::string& error) {
     return true;
 }
 
+namespace {
+// The GL calls Dear ImGui's OpenGL 3 backend (1.86, built for ES 3) makes for
+// `data`: its state set up and restored once a frame, the two buffers filled
+// once a command list, and a scissor box, a texture bind and a draw call for
+// every command that is not clipped away. Read off the backend's code: it is
+// Debian's, built as it comes (for the browser, into a library), so its calls
+// cannot be counted where they are made.
+GlCounts backendCalls(const ImDrawData& data) {
+    GlCounts calls;
+    calls.programBinds = 2;      // its program, then the one before
+    calls.vertexArrayBinds = 2;  // a vertex array of its own, then the one before
+    calls.bufferBinds = 3;       // vertices and indices, then the array buffer before
+    calls.textureBinds = 3;      // the texture unit chosen and restored, the texture restored
+    calls.toggles = 10;          // blend, culling, depth, stencil and scissor set and restored
+    // Blend equation, function and viewport set; their three and the scissor
+    // box restored; the three vertex attributes' layout.
+    calls.fixedState = 13;
+    calls.uniforms = 2;  // the texture unit and the projection
+    for (int i = 0; i < data.CmdListsCount; ++i) {
+        calls.uploads += 2;
+        for (const ImDrawCmd& cmd : data.CmdLists[i]->CmdBuffer) {
+            if (cmd.ClipRect.z <= cmd.ClipRect.x || cmd.ClipRect.w <= cmd.ClipRect.y) continue;
+            ++calls.fixedState;
+            ++calls.textureBinds;
+            ++calls.drawCalls;
+        }
+    }
+    return calls;
+}
+}  // namespace
+
 void Hud::draw(const Runtime& runtime, Vec2 windowSize, Vec2 origin, float scale,
                const Overlays& overlays) {
     ImGui_ImplOpenGL3_NewFrame();
@@ -222,8 +253,7 @@ void Hud::draw(const Runtime& runtime, Vec2 windowSize, Vec2 origin, float scale
     ImDrawData* data = ImGui::GetDrawData();
     // The frame's corner goes to `origin`: the backend maps DisplayPos to the window's corner.
     data->DisplayPos = im(-origin);
-    drawCalls_ = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+    glCounts_ = backendCalls(*data);
     ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "render/GlCounts.h"
 #include "render/HudLayout.h"
 
 struct ImFont;
@@ -58,8 +59,8 @@ public:
     // panel's backdrops still cover the whole window.
     void draw(const engine::Runtime& runtime, engine::Vec2 windowSize, engine::Vec2 origin,
               float scale, const Overlays& overlays);
-    // Draw calls of the last draw.
-    int drawCalls() const { return drawCalls_; }
+    // The GL calls the last draw made through Dear ImGui's backend.
+    const GlCounts& glCounts() const { return glCounts_; }
 
 private:
     void drawScene(const engine::Runtime& runtime, engine::Vec2 windowSize, float scale);
@@ -72,7 +73,7 @@ private:
     Rect window_;
     bool ready_ = false;
     ImFont* font_ = nullptr;
-    int drawCalls_ = 0;
+    GlCounts glCounts_;
 };
 
 }  // namespace crown::render

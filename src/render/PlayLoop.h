@@ -89,8 +89,9 @@ public:
     double clock() const { return clock_; }
     void setObserver(PlayObserver* observer) { observer_ = observer; }
     const StepTimes& lastStepTimes() const { return stepTimes_; }
-    // Draw calls of the last frame drawn: the scene's and the HUD's.
-    int drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
+    // The GL calls of the last frame drawn, the scene's and the HUD's: draw
+    // calls, state changes and uploads (GlCounts.h).
+    GlCounts frameCalls() const { return renderer_ ? renderer_->frameCalls() : GlCounts{}; }
     // The window in screen units and its HUD scale (where the buttons lie); open windows only.
     engine::Vec2 windowSize() const { return window_->size(); }
     float uiScale() const { return renderer_->uiScale(); }

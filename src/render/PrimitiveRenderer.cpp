@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/physics/Collider.h"
+#include "render/CountedGl.h"
 #include "render/PrimitiveMesh.h"
 
 namespace crown::render {
@@ -163,7 +164,6 @@ bool PrimitiveRenderer::init(std::string& error) {
 
 void PrimitiveRenderer::draw(const DrawList& list, int width, int height) {
     ++frame_;
-    drawCalls_ = 0;
     glViewport(0, 0, width, height);
     const Vec3 sky = list.view.sky;
     glClearColor(sky.x, sky.y, sky.z, 1.0f);
@@ -213,7 +213,6 @@ void PrimitiveRenderer::drawInstances(const std::vector<Instance>& instances, in
                     instances.data());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             GLsizei(instances.size()));
-    ++drawCalls_;
 }
 
 void PrimitiveRenderer::drawMesh(const MeshDraw& draw) {
@@ -237,7 +236,6 @@ void PrimitiveRenderer::drawMesh(const MeshDraw& draw) {
     glVertexAttrib4fv(kColourAttribute, glm::value_ptr(draw.colour));
     glVertexAttrib4fv(kParamsAttribute, glm::value_ptr(draw.params));
     glDrawElements(GL_TRIANGLES, cached.gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
 }
 
 void PrimitiveRenderer::releaseUnusedMeshes() {

@@ -25,8 +25,6 @@ public:
     bool init(std::string& error);
     // Clears the viewport to the sky and draws the list.
     void draw(const DrawList& list, int viewportWidth, int viewportHeight);
-    // Draw calls issued by the last draw.
-    int drawCalls() const { return drawCalls_; }
 
 private:
     struct GpuMesh {
@@ -51,7 +49,6 @@ private:
     std::array<std::array<GLuint, kPrimitiveCount>, kPasses> instanceBuffers_{};
     std::unordered_map<const void*, CachedMesh> meshes_;
     long long frame_ = 0;
-    int drawCalls_ = 0;
 };
 
 }  // namespace crown::render

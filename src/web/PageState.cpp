@@ -21,7 +21,14 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
     state["sceneName"] = runtime.activeSceneName();
     state["paused"] = loop.paused();
     state["clock"] = loop.clock();
-    state["drawCalls"] = loop.drawCalls();
+    const render::GlCounts calls = loop.frameCalls();
+    state["drawCalls"] = calls.drawCalls;
+    state["stateChanges"] = calls.stateChanges();
+    state["glCalls"] = {
+        {"programBinds", calls.programBinds}, {"vertexArrayBinds", calls.vertexArrayBinds},
+        {"bufferBinds", calls.bufferBinds},   {"textureBinds", calls.textureBinds},
+        {"toggles", calls.toggles},           {"fixedState", calls.fixedState},
+        {"uniforms", calls.uniforms},         {"uploads", calls.uploads}};
     nlohmann::json texts = nlohmann::json::array(), buttons = nlohmann::json::array();
     // Centres in the window's units: the HUD's frame is its safe area.
     const Vec2 size = loop.hudSize(), origin = loop.hudOrigin();
@@ -31,7 +38,12 @@ std::string pageState(const Runtime& runtime, const render::PlayLoop& loop, long
         if (const Button* b = o->get<Button>(); b && b->enabled()) {
             render::Rect r = render::layoutRect(b->layout, size, loop.uiScale());
             Vec2 c = origin + 0.5f * (r.min + r.max);
-            buttons.push_back({{"path", o->path()}, {"label", b->label}, {"x", c.x}, {"y", c.y}});
+            buttons.push_back({{"path", o->path()},
+                               {"label", b->label},
+                               {"x", c.x},
+                               {"y", c.y},
+                               {"width", r.size().x},
+                               {"height", r.size().y}});
         }
     }
     state["texts"] = texts;

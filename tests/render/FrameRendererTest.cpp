@@ -50,9 +50,20 @@ TEST_F(FrameRendererTest, DrawsTheCourseRunnersHudAndBanner) {
     // The countdown "3", white, centred at 60% of the height from the bottom.
     EXPECT_GT(shot.share(0.42, 0.25, 0.58, 0.55, white), 0.02) << "the countdown";
 
-    // Every shape of a kind goes out in one instanced call per pass.
+    // Every shape of a kind goes out in one instanced call per pass, and the
+    // counted calls are those: one per shape list in use, one per course mesh.
+    const DrawList& list = renderer_->lastDrawList();
+    int lists = int(list.meshes.size());
+    for (const auto* pass : {&list.opaque, &list.translucent})
+        for (const auto& instances : *pass) lists += instances.empty() ? 0 : 1;
+    EXPECT_EQ(renderer_->sceneDrawCalls(), lists);
     EXPECT_LE(renderer_->sceneDrawCalls(), 8);
-    EXPECT_GT(renderer_->lastDrawList().instanceCount(), 40u);
+    EXPECT_GT(list.instanceCount(), 40u);
+    // The scene's program and the HUD's, and the HUD's restoring the scene's.
+    const GlCounts& calls = renderer_->frameCalls();
+    EXPECT_EQ(calls.programBinds, 3);
+    EXPECT_GT(calls.drawCalls, renderer_->sceneDrawCalls()) << "the HUD's draws are counted too";
+    EXPECT_GT(calls.stateChanges(), calls.drawCalls);
 }
 
 TEST_F(FrameRendererTest, PausePanelAndInterstitialCoverTheView) {

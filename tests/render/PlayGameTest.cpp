@@ -177,6 +177,7 @@ TEST(PlayGame, SLOW_AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
 
     // The log lines the test acts on (formats in docs/play.md).
     std::map<std::string, float> playerZ;
+    std::map<std::string, std::pair<int, int>> raceCalls;  // draw calls, state changes
     std::string line, log;
     double panelAt = 0.0, adClosedAt = -1.0, level2At = -1.0;
     bool clicked = false, level2 = false, quitSent = false;
@@ -194,10 +195,14 @@ TEST(PlayGame, SLOW_AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
         double t = 0.0, wait = 0.0;
         int x = 0, y = 0, index = 0;
         float px = 0, py = 0, pz = 0;
+        int draws = 0, changes = 0;
         if (std::sscanf(line.c_str(),
-                        "crownrun play: screenshot at %*f s saved to %511s (player at %f %f %f)",
-                        word, &px, &py, &pz) == 4)
+                        "crownrun play: screenshot at %*f s saved to %511s (player at %f %f %f); "
+                        "%d draw calls, %d state changes",
+                        word, &px, &py, &pz, &draws, &changes) == 6) {
             playerZ[word] = pz;
+            raceCalls[word] = {draws, changes};
+        }
         if (std::sscanf(line.c_str(), "crownrun play: %511s shown at %lf s", word, &t) == 2)
             panelAt = t;
         if (auto at = line.rfind("\" at ");
@@ -258,6 +263,11 @@ TEST(PlayGame, SLOW_AutopilotWinsLevelOneAndTheMouseContinuesToLevelTwo) {
     EXPECT_GT(countdown.share(0.0, 0.0, 0.06, 0.1, crossRed), 0.005) << "the muted sound button";
 
     ASSERT_TRUE(playerZ.contains(shot("countdown.png")) && playerZ.contains(shot("race.png")));
+    // A race frame's GL calls: a few instanced draws, each after a handful of state changes.
+    const auto [draws, changes] = raceCalls[shot("race.png")];
+    EXPECT_GT(draws, 2);
+    EXPECT_LE(draws, 60);
+    EXPECT_GT(changes, draws);
     EXPECT_GT(playerZ[shot("race.png")], playerZ[shot("countdown.png")] + 2.0f);
     PngImage race = PngImage::read(shot("race.png"));
     ASSERT_FALSE(race.empty());

@@ -123,7 +123,7 @@ describe('the keyboard', () => {
 });
 
 describe('a whole level', () => {
-  test('the autopilot wins level 1; the continue button and a new tab both lead to level 2', () =>
+  test('the autopilot wins level 1; the continue panel fits a turned phone; Continue and a new tab both lead to level 2', () =>
     withBrowser(async (browser) => {
       const page = await openPage(browser);
       await page.goto(`${server.url}?level=1&seed=1&autopilot=1`);
@@ -135,7 +135,21 @@ describe('a whole level', () => {
                                                   s.buttons.some((b) => b.label === 'Continue'),
                                      { timeout: 90000, what: 'the continue panel' });
       await screenshot(page, 'web-continue.png');
-      const next = won.buttons.find((b) => b.label === 'Continue');
+      // The phone turned on its side: the panel lays out again, every button whole on the screen.
+      const landscape = { ...phone, width: 915, height: 412 };
+      await page.setViewport(landscape);
+      const resizedAt = (await state(page)).frames;
+      const turned = await waitForState(page, (s) => s.frames > resizedAt + 5,
+                                        { timeout: 10000, what: 'frames on a landscape screen' });
+      const turnedBox = await canvasBox(page);
+      assert.deepEqual([turnedBox.width, Math.round(turnedBox.height)], [landscape.width, landscape.height]);
+      assert.ok(turned.buttons.some((b) => b.label === 'Continue'), 'the panel stays');
+      await screenshot(page, 'web-continue-landscape.png');
+      for (const b of turned.buttons) {
+        assert.ok(b.x - b.width / 2 >= 0 && b.y - b.height / 2 >= 0 && b.x + b.width / 2 <= landscape.width &&
+                  b.y + b.height / 2 <= landscape.height, `${b.label} wholly on the screen: ${JSON.stringify(b)}`);
+      }
+      const next = turned.buttons.find((b) => b.label === 'Continue');
       const box = await canvasBox(page);
       await tap(page, box.x + next.x, box.y + next.y);
       await closeShownAd(page, box);
@@ -148,13 +162,18 @@ describe('a whole level', () => {
 });
 
 describe('the last level', () => {
-  test('its rate-us button opens the store page in a new tab', () =>
+  test('a race frame takes at most 60 draw calls; its rate-us button opens the store page in a new tab', () =>
     withBrowser(async (browser) => {
       const page = await openPage(browser);
       // At a fixed frame time the bot's race is the one `sim --dt 1/30` plays and wins. On
       // the display's clock a loaded machine's long frames can let a sweeper knock it off
       // the course, and this test is about the panel, not about the bot.
       await page.goto(`${server.url}?level=11&fresh=1&seed=1&autopilot=1&fixed-dt=0.0333333`);
+      const racing = await waitForState(page, raceStarted, { what: 'the race' });
+      console.log(`a level-11 frame: ${racing.drawCalls} draw calls, ${racing.stateChanges} state changes ` +
+                  `(${JSON.stringify(racing.glCalls)})`);
+      assert.ok(racing.drawCalls > 0 && racing.drawCalls <= 60, `at most 60 draw calls: ${racing.drawCalls}`);
+      assert.ok(racing.stateChanges > racing.drawCalls, 'the state changes are counted');
       const won = await waitForState(page, (s) => s.buttons.some((b) => b.label === 'Rate us'),
                                      { timeout: 150000, what: 'the rate-us panel' });
       const button = won.buttons.find((b) => b.label === 'Rate us');
