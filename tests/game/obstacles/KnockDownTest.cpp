@@ -1,6 +1,6 @@
-// A bar that slides into a standing runner: struck hard, its puppet goes
-// limp, loses its balance and, a second later, is pinned again and gets up;
-// a bar that only nudges it leaves the puppet standing.
+// A bar that slides into a standing runner, or a ball thrown at it: struck
+// hard, its puppet goes limp, loses its balance and, a second later, is
+// pinned again and gets up; a bar that only nudges it leaves it standing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,17 +17,28 @@
 namespace crown::test {
 namespace {
 
-std::string scene(float barSeconds) {
-    return R"({"objects": [
-  {"name": "Ground", "layer": 8, "transform": {"position": [0, -0.5, 0]},
-   "components": [{"type": "BoxCollider", "size": [60, 1, 20]}]},
-  {"name": "Bar", "layer": 11, "transform": {"position": [-3, 0.6, 0]}, "components": [
+// A kinematic bar at knee height that crosses 6 m in `seconds`, through the runner.
+std::string bar(float seconds) {
+    return R"({"name": "Obstacle", "layer": 11, "transform": {"position": [-3, 0.6, 0]}, "components": [
     {"type": "BoxCollider", "size": [0.4, 0.4, 3]},
     {"type": "RigidBody", "isKinematic": true, "useGravity": false},
     {"type": "Animation", "defaultClip": "slide", "playAutomatically": true, "clips": [
       {"name": "slide", "wrap": "once", "keys": [
         {"time": 0, "position": [-3, 0.6, 0]}, {"time": )" +
-           std::to_string(barSeconds) + R"(, "position": [3, 0.6, 0]}]}]}]},
+           std::to_string(seconds) + R"(, "position": [3, 0.6, 0]}]}]}]},)";
+}
+
+// A thrower's ball, launched at the runner's chest by the test.
+constexpr const char* kBall =
+    R"({"name": "Obstacle", "layer": 12, "transform": {"position": [-2, 1.3, 0]},
+   "components": [{"type": "SphereCollider", "radius": 0.3}, {"type": "RigidBody", "mass": 3, "sweep": "always"}]},)";
+
+std::string scene(const std::string& obstacle) {
+    return R"({"objects": [
+  {"name": "Ground", "layer": 8, "transform": {"position": [0, -0.5, 0]},
+   "components": [{"type": "BoxCollider", "size": [60, 1, 20]}]},
+  )" + obstacle +
+           R"(
   {"name": "Runner", "children": [
     {"name": "Character", "layer": 9, "components": [
       {"type": "CapsuleCollider", "height": 1.8, "radius": 0.35, "center": [0, 0.9, 0]},
@@ -43,23 +54,30 @@ std::string scene(float barSeconds) {
 ]})";
 }
 
-TEST(KnockDownTest, AHardBarStrikeKnocksThePuppetDownAndItGetsUpALightOneDoesNot) {
+TEST(KnockDownTest, AHardHitKnocksThePuppetDownAndItGetsUpALightOneDoesNot) {
     struct Case {
-        float barSeconds;  // to cross 6 m
+        const char* what;
+        std::string obstacle;
+        float launch;  // m/s given to a ball along +x
         bool knocked;
     };
-    for (const Case c : {Case{1.5f, true}, Case{6.0f, false}}) {
-        SCOPED_TRACE(c.barSeconds);
+    const Case cases[] = {{"bar at 4 m/s", bar(1.5f), 0.0f, true},
+                          {"bar at 1 m/s", bar(6.0f), 0.0f, false},
+                          {"ball at 7 m/s", kBall, 7.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TempAssets assets;
         AssetLibrary library{assets.dir()};
         TestWorld world;
-        ASSERT_EQ(buildSceneText(world.runtime, library, scene(c.barSeconds)), "");
+        ASSERT_EQ(buildSceneText(world.runtime, library, scene(c.obstacle)), "");
+        if (c.launch > 0.0f)
+            world.runtime.find("Obstacle")->get<RigidBody>()->setVelocity(Vec3(c.launch, 0, 0));
         auto* knock = world.runtime.find("Runner/Character")->get<game::KnockDown>();
         auto* puppet = world.runtime.find("Runner/Puppet")->get<PuppetController>();
         auto* balance = world.runtime.find("Runner/Puppet")->get<BalanceBehaviour>();
 
         bool limpAndLost = false, everLimp = false;
-        for (int i = 0; i < 150; ++i) {  // 3 s: the bar sweeps through the runner
+        for (int i = 0; i < 150; ++i) {  // 3 s: the obstacle meets the runner
             world.frames(1, 0.02f);
             everLimp = everLimp || puppet->pinWeight() < 1.0f;
             limpAndLost = limpAndLost ||
