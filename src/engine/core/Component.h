@@ -12,6 +12,7 @@ class SceneObject;
 class Transform;
 class Runtime;
 class Collider;
+struct Impact;
 struct ComponentType;
 template <class T>
 class Schema;
@@ -67,6 +68,9 @@ protected:
     virtual void onAnimatorMove() { animatorMoveHandled_ = false; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
+    // A contact that took at least the impulse this object's RigidBody
+    // reports (RigidBody::setReportImpulse), after the physics step.
+    virtual void onImpact(const Impact& /*impact*/) {}
     virtual void onDestroy() {}
 
 private:

@@ -372,6 +372,13 @@ void Runtime::sendTriggerExit(SceneObject& to, Collider& other) {
         if (!to.destroyed() && c->isActiveAndEnabled()) c->onTriggerExit(other);
 }
 
+void Runtime::sendImpact(SceneObject& to, const Impact& impact) {
+    std::vector<Component*> targets;
+    for (auto& c : to.components_) targets.push_back(c.get());
+    for (Component* c : targets)
+        if (!to.destroyed() && c->isActiveAndEnabled()) c->onImpact(impact);
+}
+
 bool Runtime::sendAnimatorMove(SceneObject& to) {
     bool handled = false;
     for (size_t i = 0; i < to.components_.size(); ++i) {

@@ -128,6 +128,7 @@ public:
     // --- messages systems send to components ---
     void sendTriggerEnter(SceneObject& to, Collider& other);
     void sendTriggerExit(SceneObject& to, Collider& other);
+    void sendImpact(SceneObject& to, const Impact& impact);
     // False when no component on the object handles root motion.
     bool sendAnimatorMove(SceneObject& to);
 

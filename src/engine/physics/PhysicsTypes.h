@@ -30,6 +30,17 @@ struct QueryFilter {
     TriggerInteraction triggers = TriggerInteraction::UseGlobal;
 };
 
+// A hard contact reported to a body whose `reportImpulse` it reached: the
+// impulse the solver spent on the pair in one step (the normal impulses of its
+// contact points summed), where, and which way it pushed the reporting body.
+struct Impact {
+    Collider* collider = nullptr;  // the reporting body's collider that was hit
+    Collider* other = nullptr;     // what hit it
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};     // unit, the way the reporting body was pushed
+    float impulse = 0.0f;  // N·s
+};
+
 struct RaycastHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};

@@ -131,6 +131,11 @@ void PhysicsWorld::stepPhysics(float dt) {
 }
 
 void PhysicsWorld::deliverPhysicsEvents() {
+    deliverTriggers();
+    deliverImpacts();
+}
+
+void PhysicsWorld::deliverTriggers() {
     if (impl_->events.empty()) return;
     auto events = std::exchange(impl_->events, {});
     auto live = [](Collider* c) { return c && c->object().activeInHierarchy(); };
@@ -154,6 +159,19 @@ void PhysicsWorld::deliverPhysicsEvents() {
         send(e.enter, *a, *b);
         if (!live(a) || !live(b)) continue;
         send(e.enter, *b, *a);
+    }
+}
+
+void PhysicsWorld::deliverImpacts() {
+    if (impl_->impacts.empty()) return;
+    for (auto& e : std::exchange(impl_->impacts, {})) {
+        RigidBody* body = e.body.get();
+        Collider* self = e.self.get();
+        Collider* other = e.other.get();
+        if (!body || !self || !other || !body->object().activeInHierarchy() ||
+            !other->object().activeInHierarchy())
+            continue;
+        runtime_.sendImpact(body->object(), Impact{self, other, e.point, e.normal, e.impulse});
     }
 }
 

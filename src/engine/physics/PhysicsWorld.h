@@ -59,6 +59,9 @@ private:
     template <class C, class S>
     friend class WorldMember;
     Impl& impl() const { return *impl_; }
+    // After each step: the trigger messages, then the impacts (docs/physics.md).
+    void deliverTriggers();
+    void deliverImpacts();
 
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;

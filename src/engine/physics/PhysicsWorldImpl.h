@@ -120,6 +120,22 @@ struct PhysicsWorld::Impl {
         bool enter;
         Ref<Collider> a, b;
     };
+    // A step's contacts between one collider of a reporting body and one
+    // other collider, summed; and, once it reaches the body's threshold, the
+    // report that goes out.
+    struct ImpactSum {
+        RigidBody::Slot* body;
+        Collider::Slot* self;
+        Collider::Slot* other;
+        btVector3 weightedPoint, push;  // point times impulse; normals times impulse
+        btScalar impulse;
+    };
+    struct ImpactEvent {
+        Ref<RigidBody> body;
+        Ref<Collider> self, other;
+        Vec3 point, normal;
+        float impulse;
+    };
 
     Impl(Runtime& runtime, const LayerMatrix& layerMatrix);
     ~Impl();
@@ -185,6 +201,9 @@ struct PhysicsWorld::Impl {
     void beforeStep();
     void afterStep();
     void collectOverlaps();
+    // The step's contacts that reach their body's reportImpulse, in the
+    // creation order of the body and then of what it met.
+    void collectImpacts();
     void refreshStatics();
     void dropOverlaps(const Collider::Slot& slot);
 
@@ -210,6 +229,8 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> overlaps;             // sorted
     std::vector<Overlap> overlapsNow;          // scratch for the step's overlaps
     std::vector<Event> events;                 // of the last step, in delivery order
+    std::vector<ImpactSum> impactSums;         // scratch for the step's contacts
+    std::vector<ImpactEvent> impacts;          // of the last step, in delivery order
     std::uint64_t nextSequence = 0;
     bool refilter = false;
     bool sortWrites = false;

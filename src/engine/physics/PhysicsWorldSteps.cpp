@@ -171,6 +171,7 @@ void PhysicsWorld::Impl::afterStep() {
         for (RigidBody::Slot* b : writeOrder)
             if (b->inWorld) b->stamp = b->body->object().transform().changeStamp();
     collectOverlaps();
+    collectImpacts();
 }
 
 Collider::Slot* PhysicsWorld::Impl::colliderSlotAt(const btCollisionObject* object,
@@ -228,6 +229,67 @@ void PhysicsWorld::Impl::collectOverlaps() {
     report(overlaps, now, false);
     report(now, overlaps, true);
     std::swap(overlaps, now);
+}
+
+namespace {
+// The body behind a Bullet object, when it reports impacts.
+RigidBody::Slot* reporterOf(const btCollisionObject* object) {
+    if (!(object->getUserIndex2() & kBodyObject)) return nullptr;
+    auto* slot = static_cast<RigidBody::Slot*>(object->getUserPointer());
+    return slot->body->reportImpulse() > 0.0f ? slot : nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::collectImpacts() {
+    std::vector<ImpactSum>& sums = impactSums;
+    sums.clear();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* objects[2] = {m->getBody0(), m->getBody1()};
+        if ((objects[0]->getUserIndex2() | objects[1]->getUserIndex2()) & kTriggerObject) continue;
+        // A pair that sleeps was not solved: its impulses are an older step's.
+        if (!objects[0]->isActive() && !objects[1]->isActive()) continue;
+        RigidBody::Slot* reporters[2] = {reporterOf(objects[0]), reporterOf(objects[1])};
+        if (!reporters[0] && !reporters[1]) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            const btScalar impulse = point.getAppliedImpulse();
+            if (!(impulse > 0.0f)) continue;
+            const int parts[2] = {point.m_index0, point.m_index1};
+            for (int side = 0; side < 2; ++side) {
+                if (!reporters[side]) continue;
+                Collider::Slot* self = colliderSlotAt(objects[side], parts[side]);
+                Collider::Slot* other = colliderSlotAt(objects[1 - side], parts[1 - side]);
+                if (!self || !other) continue;
+                // The normal on body 1 points toward body 0: it pushes body 0 along it.
+                const btVector3 push = side == 0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+                auto sum = std::find_if(sums.begin(), sums.end(), [&](const ImpactSum& s) {
+                    return s.self == self && s.other == other;
+                });
+                if (sum == sums.end())
+                    sum = sums.insert(sums.end(), {reporters[side], self, other, btVector3(0, 0, 0),
+                                                   btVector3(0, 0, 0), 0.0f});
+                sum->weightedPoint += point.getPositionWorldOnB() * impulse;
+                sum->push += push * impulse;
+                sum->impulse += impulse;
+            }
+        }
+    }
+    std::erase_if(sums,
+                  [](const ImpactSum& s) { return s.impulse < s.body->body->reportImpulse(); });
+    std::sort(sums.begin(), sums.end(), [](const ImpactSum& a, const ImpactSum& b) {
+        if (a.body->order != b.body->order) return a.body->order < b.body->order;
+        if (a.self->order != b.self->order) return a.self->order < b.self->order;
+        return a.other->order < b.other->order;
+    });
+    auto ref = [](Collider::Slot* s) { return s->collider->object().ref(s->collider); };
+    for (const ImpactSum& s : sums) {
+        const btVector3 push = s.push.fuzzyZero() ? btVector3(0, 1, 0) : s.push.normalized();
+        impacts.push_back({s.body->body->object().ref(s.body->body), ref(s.self), ref(s.other),
+                           fromBullet(s.weightedPoint / s.impulse), fromBullet(push),
+                           static_cast<float>(s.impulse)});
+    }
 }
 
 void PhysicsWorld::Impl::dropOverlaps(const Collider::Slot& s) {

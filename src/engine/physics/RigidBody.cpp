@@ -119,6 +119,10 @@ void RigidBody::setSweep(Sweep sweep) {
     if (slot_) impl().applySweep(*slot_);
 }
 
+void RigidBody::setReportImpulse(float impulse) {
+    if (accept(impulse, "reportImpulse", false)) reportImpulse_ = impulse;
+}
+
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
     if (!accept(force, "force")) return;
     if (kinematic_) return;
@@ -155,6 +159,7 @@ void describe(Schema<RigidBody>& s) {
     s.setting("lockRotationY", &RigidBody::lockRotationY_);
     s.setting("lockRotationZ", &RigidBody::lockRotationZ_);
     s.setting("sweep", &RigidBody::sweep_);
+    s.setting("reportImpulse", &RigidBody::reportImpulse_).atLeast(0);
     s.state("velocity", [](const RigidBody& b) { return b.velocity(); });
     s.state("angularVelocity", [](const RigidBody& b) { return b.angularVelocity(); });
     s.state("position", [](const RigidBody& b) { return b.position(); });

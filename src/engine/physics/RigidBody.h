@@ -38,6 +38,12 @@ public:
 
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
+    // A step's contact with something that takes at least this impulse (N·s)
+    // is reported to the components of this body's object (onImpact), after
+    // the step; 0, the default, reports nothing. Refused unless finite, >= 0.
+    float reportImpulse() const { return reportImpulse_; }
+    void setReportImpulse(float impulse);
+
     // Stops (or restarts) contacts between this body and another, both ways.
     // False, with a warning, while either is outside a physics world.
     bool ignoreCollisions(RigidBody& other, bool ignore = true);
@@ -58,6 +64,7 @@ private:
     bool lockRotationY_ = false;
     bool lockRotationZ_ = false;
     Sweep sweep_ = Sweep::WhenFast;
+    float reportImpulse_ = 0.0f;
     // Velocities while the body is outside a physics world.
     Vec3 initialVelocity_{0.0f};
     Vec3 initialAngularVelocity_{0.0f};

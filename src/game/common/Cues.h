@@ -17,4 +17,7 @@ inline constexpr const char* kFinish = "finish";        // the first runner over
 inline constexpr const char* kWin = "win";              // the continue or rate-us panel shows
 inline constexpr const char* kLose = "lose";            // the restart panel shows
 
+// A hard hit knocks a runner's puppet down, at the contact; amount: the impulse, N·s.
+inline constexpr const char* kKnockDown = "knockDown";
+
 }  // namespace crown::game::cues
