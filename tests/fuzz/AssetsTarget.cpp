@@ -4,7 +4,7 @@
 // check-assets does, then its scene is loaded and run for a few frames.
 // The input may ask for millions of objects; the build bounds, set far below
 // the game's, refuse them after a few hundred components, so that a run stays
-// short. Prefabs carry few colliders and the scene's one heap up to 510 (a
+// short. Prefabs carry few colliders and the scene's one heap up to 1,020 (a
 // load quadratic in them takes seconds). Content that grows past what the
 // bounds catch, or costs more than linear time in what they let through,
 // shows as a hang or a memory limit.
@@ -29,7 +29,7 @@ using namespace crown::engine;
 
 namespace {
 
-constexpr BuildLimits kLimits{.objects = 64, .components = 512};
+constexpr BuildLimits kLimits{.objects = 64, .components = 2048};
 
 // The input's bytes in turn; zeros once it runs out.
 class Bytes {
@@ -99,7 +99,7 @@ int fuzzAssets(const std::uint8_t* data, std::size_t size) {
     }
     write(dir / "scene.json",
           R"({"objects": [{"prefab": "Fan0"}, {"name": "Heap", "components": )" +
-              components(in, prefabs, in.next() * 2u) + "}]}");
+              components(in, prefabs, in.next() * 4u) + "}]}");
 
     Log log(false);
     Random random(1);
