@@ -51,7 +51,8 @@ test-web: web-build
 bench: build-release
 	./build/release/bench/crown_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-# Each libFuzzer target for FUZZ_SECONDS (default 60); see scripts/fuzz.
+# Each libFuzzer target to FUZZ_RUNS executions (default a million) on FUZZ_JOBS
+# workers (default 4), for at most FUZZ_SECONDS (default 300); see scripts/fuzz.
 fuzz: build-fuzz
 	@bash scripts/fuzz
 

@@ -1,9 +1,13 @@
 // A small asset folder made from the input's bytes: prefabs that hold copies
 // of the next one (so that copies multiply), objects with many colliders on
 // one body, and throwers with short delays. The folder is checked as
-// check-assets does, then its scene is loaded and run for a few frames. With
-// the build bounds set low, each run stays small; content that could grow
-// past them shows as a hang or a memory limit.
+// check-assets does, then its scene is loaded and run for a few frames.
+// The input may ask for millions of objects; the build bounds, set far below
+// the game's, refuse them after a few hundred components, so that a run stays
+// short. Prefabs carry few colliders and the scene's one heap up to 1,020 (a
+// load quadratic in them takes seconds). Content that grows past what the
+// bounds catch, or costs more than linear time in what they let through,
+// shows as a hang or a memory limit.
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -25,7 +29,7 @@ using namespace crown::engine;
 
 namespace {
 
-constexpr BuildLimits kLimits{.objects = 5000, .components = 20000};
+constexpr BuildLimits kLimits{.objects = 64, .components = 2048};
 
 // The input's bytes in turn; zeros once it runs out.
 class Bytes {
@@ -39,22 +43,21 @@ private:
     std::size_t at_ = 0;
 };
 
-// A byte's worth of components: up to 1,020 colliders (a load that is
-// quadratic in them takes seconds), a body, a thrower, an Animator.
-std::string components(Bytes& in, int prefabs) {
-    const unsigned colliders = in.next() * 4u;
+// `colliders` colliders and a byte's worth of other components: a body, a
+// thrower, an Animator.
+std::string components(Bytes& in, int prefabs, unsigned colliders) {
     const unsigned kinds = in.next();
     std::string list;
-    auto add = [&list](const std::string& entry) { list += (list.empty() ? "" : ", ") + entry; };
-    if (kinds & 1u) add(R"({"type": "RigidBody"})");
+    auto add = [&list](const std::string& entry) { list += (list.empty() ? "" : ",") + entry; };
+    if (kinds & 1u) add(R"({"type":"RigidBody"})");
     for (unsigned i = 0; i < colliders; ++i)
-        add(std::string(kinds & 2u ? R"({"type": "SphereCollider", "center": [)"
-                                   : R"({"type": "BoxCollider", "center": [)") +
-            std::to_string(i % 97) + ", 0, " + std::to_string(i / 97) + "]}");
+        add(std::string(kinds & 2u ? R"({"type":"SphereCollider","center":[)"
+                                   : R"({"type":"BoxCollider","center":[)") +
+            std::to_string(i % 97) + ",0," + std::to_string(i / 97) + "]}");
     if (kinds & 4u)
-        add(R"({"type": "obstacleShooter", "ball": "Fan)" + std::to_string(prefabs - 1) +
-            R"(", "delay": )" + std::to_string(0.00002 * (1 + (kinds >> 4))) + "}");
-    if (kinds & 8u) add(R"({"type": "Animator", "controller": "humanoid"})");
+        add(R"({"type":"obstacleShooter","ball":"Fan)" + std::to_string(prefabs - 1) +
+            R"(","delay":)" + std::to_string(0.00002 * (1 + (kinds >> 4))) + "}");
+    if (kinds & 8u) add(R"({"type":"Animator","controller":"humanoid"})");
     return "[" + list + "]";
 }
 
@@ -91,12 +94,12 @@ int fuzzAssets(const std::uint8_t* data, std::size_t size) {
             children += (c ? ", " : "") + std::string(R"({"prefab": "Fan)") +
                         std::to_string(i + 1) + R"("})";
         write(dir / "prefabs" / ("Fan" + std::to_string(i) + ".json"),
-              R"({"name": "F", "components": )" + components(in, prefabs) + R"(, "children": [)" +
-                  children + "]}");
+              R"({"name": "F", "components": )" + components(in, prefabs, in.next() % 16u) +
+                  R"(, "children": [)" + children + "]}");
     }
     write(dir / "scene.json",
           R"({"objects": [{"prefab": "Fan0"}, {"name": "Heap", "components": )" +
-              components(in, prefabs) + "}]}");
+              components(in, prefabs, in.next() * 4u) + "}]}");
 
     Log log(false);
     Random random(1);
