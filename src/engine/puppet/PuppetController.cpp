@@ -271,11 +271,16 @@ bool PuppetController::targetPushed() {
 
 void PuppetController::sleep() {
     asleep_ = true;
-    for (auto& m : muscles_) {
-        SceneObject* part = m.object.get();
+    madeKinematic_ = 0;
+    for (size_t i = 0; i < muscles_.size(); ++i) {
+        SceneObject* part = muscles_[i].object.get();
         if (!part) continue;
         if (Joint* joint = part->get<Joint>()) joint->setEnabled(false);
-        if (RigidBody* body = part->get<RigidBody>()) body->setKinematic(true);
+        // A part the scene made kinematic stays so when the puppet wakes.
+        RigidBody* body = part->get<RigidBody>();
+        if (!body || body->isKinematic()) continue;
+        body->setKinematic(true);
+        madeKinematic_ |= 1u << i;
     }
 }
 
@@ -293,7 +298,8 @@ void PuppetController::wake() {
         const Placement last = known ? lastTargets_[i] : goal;
         part->transform().setPosition(goal.position);
         part->transform().setRotation(goal.rotation);
-        if (RigidBody* body = part->get<RigidBody>()) {
+        RigidBody* body = part->get<RigidBody>();
+        if (body && ((madeKinematic_ >> i) & 1u)) {
             body->setKinematic(false);
             body->setVelocity((goal.position - last.position) / dt);
             body->setAngularVelocity(rotationVector(goal.rotation * glm::inverse(last.rotation)) /

@@ -6,6 +6,7 @@
 // after their bones ("hips", "chest", "head", "upperArmL", ...). A child that
 // already has that name (a scene's way to put components on a body part) is
 // used as the muscle, and its RigidBody and collider, if present, are kept.
+#include <cstdint>
 #include <vector>
 
 #include "engine/animation/HumanoidPose.h"
@@ -90,8 +91,9 @@ private:
     bool warnedNoTarget_ = false;
     bool inView_ = true;
     bool asleep_ = false;
-    float unseenFor_ = 0.0f;     // seconds out of view, fully pinned
-    Vec3 targetVelocity_{0.0f};  // the target body's, at the last step
+    std::uint32_t madeKinematic_ = 0;  // the parts sleep made kinematic, by muscle index
+    float unseenFor_ = 0.0f;           // seconds out of view, fully pinned
+    Vec3 targetVelocity_{0.0f};        // the target body's, at the last step
 };
 
 }  // namespace crown::engine
