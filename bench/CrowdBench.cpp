@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/json/JsonFile.h"
+#include "engine/puppet/PuppetController.h"
 #include "game/autopilot/Autopilot.h"
 #include "support/QuietSession.h"
 
@@ -36,8 +37,9 @@ const engine::Json* named(const engine::Json& objects, const std::string& name) 
 // Level 6 with runners added to its four until there are `runners`: copies
 // of its first computer runner and that runner's puppet, 16 abreast 0.45 m
 // apart in rows 0.45 m apart behind the start (runners pass through each
-// other, as do puppets), each in the standings with its crown.
-engine::Json crowdLevel(engine::Json level, int runners) {
+// other, as do puppets), `behind` metres further back, each in the standings
+// with its crown.
+engine::Json crowdLevel(engine::Json level, int runners, double behind) {
     engine::Json& objects = level["objects"];
     const engine::Json runner = *named(objects, "Runner1");
     const engine::Json puppet = *named(objects, "Runner1Puppet");
@@ -47,7 +49,7 @@ engine::Json crowdLevel(engine::Json level, int runners) {
     for (int i = 4; i < runners; ++i) {
         const int k = i - 4;
         const std::string name = "Crowd" + std::to_string(k);
-        const engine::Json at = {-3.375 + 0.45 * (k % 16), 0.0, 1.5 - 0.45 * (k / 16)};
+        const engine::Json at = {-3.375 + 0.45 * (k % 16), 0.0, 1.5 - 0.45 * (k / 16) - behind};
         engine::Json r = runner, p = puppet;
         r["name"] = name;
         r["transform"]["position"] = at;
@@ -69,7 +71,7 @@ engine::Json crowdLevel(engine::Json level, int runners) {
     session.ads().advance(kFrame);
 }
 
-void crowdFrame(benchmark::State& state) {
+void runCrowd(benchmark::State& state, double behind) {
     const int runners = static_cast<int>(state.range(0));
     auto assets = app::TemporaryDirectory::create();
     if (!assets) {
@@ -84,7 +86,7 @@ void crowdFrame(benchmark::State& state) {
         return;
     }
     std::ofstream out(dir / kLevelFile);
-    out << crowdLevel(*level, runners).dump();
+    out << crowdLevel(*level, runners, behind).dump();
     if (!out.flush()) {
         state.SkipWithError("the crowd's level could not be written");
         return;
@@ -110,13 +112,34 @@ void crowdFrame(benchmark::State& state) {
             ahead += r->transform().position().z;
             ++counted;
         }
+    // How many puppets no camera saw at the end, asleep on their runner's pose.
+    int asleep = 0;
+    for (const engine::PuppetController* puppet : runtime.componentsOf<engine::PuppetController>())
+        asleep += puppet->asleep();
+    state.counters["asleep"] = asleep;
     state.counters["runners"] = runners;
     state.counters["crowdMeanZ"] = counted ? ahead / counted : 0.0;
     state.counters["perRunner"] = benchmark::Counter(
         runners, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void crowdFrame(benchmark::State& state) {
+    runCrowd(state, 0.0);
+}
+
+// The same crowd 25 m further back, behind the camera that follows the
+// player: most puppets are out of view, as in a long race's pack behind.
+void crowdFrameBehind(benchmark::State& state) {
+    runCrowd(state, 25.0);
+}
+
 }  // namespace
+
+BENCHMARK(crowdFrameBehind)
+    ->Name("crowdFrameBehind")
+    ->Arg(256)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(crowdFrame)
     ->Name("crowdFrame")

@@ -1,5 +1,7 @@
 #include "engine/StandardSystems.h"
 
+#include "engine/PuppetVisibility.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
@@ -16,6 +18,8 @@ void addStandardSystems(Runtime& runtime, AssetLibrary& assets) {
     runtime.addSystem<PhysicsWorld>(runtime, assets.physicsLayers());
 
     runtime.addSystem<AnimationSystem>(runtime, assets.controllers());
+
+    runtime.addSystem<PuppetVisibility>(runtime);
 }
 
 }  // namespace crown::engine

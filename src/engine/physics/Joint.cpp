@@ -55,6 +55,12 @@ void Joint::setTargetRotation(Quat target) {
     settingsChanged();
 }
 
+void Joint::setRestRotation(Quat rest) {
+    if (!isFinite(rest) || glm::length(rest) < 1e-6f) return;
+    restRotation_ = glm::normalize(rest);
+    if (slot_ && world_) impl().breakJoint(*slot_);
+}
+
 bool Joint::connected() const {
     return slot_ && slot_->constraint;
 }
@@ -107,7 +113,15 @@ void PhysicsWorld::Impl::syncJoints() {
             // the joint's own body goes first, so limits and targets are its
             // rotation against the connected body.
             if (a) {
-                const btTransform inA = a->object->getWorldTransform().inverse() * frame;
+                // The connected body's frame stands where the rest rotation puts
+                // this body's frame against it, so that the angles count from there.
+                const btTransform frameOfA =
+                    joint.restRotation_
+                        ? btTransform(toBullet(other->object().transform().rotation() *
+                                               *joint.restRotation_),
+                                      frame.getOrigin())
+                        : frame;
+                const btTransform inA = a->object->getWorldTransform().inverse() * frameOfA;
                 j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
                     *b->object, *a->object, inB, inA);
             } else {

@@ -7,6 +7,7 @@
 // Angles are about the axes of this object's frame as it was when the joint
 // was made, in x, y, z order; y is the twist axis between x and z and is held
 // within -90 to 90 degrees. A lower limit above the upper one leaves that axis free.
+#include <optional>
 #include <tuple>
 
 #include "engine/physics/RigidBody.h"
@@ -44,6 +45,11 @@ public:
     // they stood when the joint was made; identity holds that pose.
     Quat targetRotation() const { return targetRotation_; }
     void setTargetRotation(Quat target);
+    // This body's rotation against the connected one (object frames) at which
+    // the angles count from zero, whatever pose the two are in when the joint
+    // is made; unset, the pose they are in then. A ragdoll's joints, made anew
+    // in a running pose, keep the limits of its standing pose so.
+    void setRestRotation(Quat rest);
 
     // Whether the joint is acting now (both bodies are in the world).
     bool connected() const;
@@ -60,6 +66,7 @@ private:
     float spring_ = 0.0f;
     float damper_ = 0.0f;
     Quat targetRotation_ = identityRotation();
+    std::optional<Quat> restRotation_;
 };
 
 }  // namespace crown::engine

@@ -67,8 +67,9 @@ btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const 
                                                 btDispatcher* dispatcher) {
     const auto* object = static_cast<const btCollisionObject*>(userPtr);
     const int layer = object->getUserIndex();
-    const bool crowd = !object->isStaticOrKinematicObject() && layer >= 0 && layer < 32 &&
-                       ((crowdLayers_ >> layer) & 1u);
+    // Kinematic bodies too: a sleeping puppet's parts follow their pose as kinematic bodies.
+    const bool moves = !object->isStaticObject() || object->isKinematicObject();
+    const bool crowd = moves && layer >= 0 && layer < 32 && ((crowdLayers_ >> layer) & 1u);
     return (crowd ? crowd_ : others_)
         .createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Bullet's dynamic AABB trees, split in two over one pair cache: a "crowd"
-// tree for the dynamic bodies of layers that collide with none of each other
-// (runners and their puppets, which pass through one another), and a tree
-// for everything else. The crowd's tree is searched for pairs against the
-// other tree once a step and never against itself, so a packed crowd costs
-// what its members touch, not what they pass through; queries that cannot
-// see the crowd's layers skip its tree. engine/physics only.
+// tree for the moving (dynamic or kinematic) bodies of layers that collide
+// with none of each other (runners and their puppets, which pass through one
+// another), and a tree for everything else. The crowd's tree is searched for
+// pairs against the other tree once a step and never against itself, so a
+// packed crowd costs what its members touch, not what they pass through;
+// queries that cannot see the crowd's layers skip its tree. engine/physics only.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
@@ -52,6 +53,12 @@ constexpr float kMuscleRate = 12.0f;
 constexpr float kMaxPull = 15.0f;   // m/s on top of the target's own velocity
 constexpr float kMaxTwist = 25.0f;  // rad/s likewise
 
+// Sleep: out of view this long, a fully pinned puppet sleeps; a change of
+// its target body's ground speed across one step above this wakes it (the
+// motor sets that speed once a frame, in steps a run's start stays below).
+constexpr float kSleepDelay = 0.5f;
+constexpr float kPushedSpeed = 3.0f;  // m/s
+
 Vec3 capped(Vec3 v, float max) {
     const float length = glm::length(v);
     return length > max ? v * (max / length) : v;
@@ -88,6 +95,8 @@ const std::vector<Bone>& PuppetController::muscleBones() {
 void PuppetController::setPinWeight(float weight) {
     if (!std::isfinite(weight)) return;
     pinWeight_ = std::clamp(weight, 0.0f, 1.0f);
+    // A throw acts on simulated bodies: the force that follows must move them.
+    if (pinWeight_ < 1.0f) wake();
 }
 
 void PuppetController::setMuscleWeight(float weight) {
@@ -202,6 +211,9 @@ void PuppetController::connectParts() {
         const float half = 0.5f * glm::distance(start, end);
         joint->setAnchor(Vec3(0.0f, boneInfo(layout.bone).limb ? half : -half, 0.0f));
         joint->setAngularLimits(layout.low, layout.high);
+        // Made anew when the puppet wakes, in whatever pose: the limits stay the standing pose's.
+        joint->setRestRotation(glm::inverse(rest[layout.parent].rotation) *
+                               rest[layout.bone].rotation);
     }
     // The parts never collide with each other or with the target they follow.
     for (size_t i = 0; i < muscles_.size(); ++i) {
@@ -222,7 +234,79 @@ void PuppetController::fixedUpdate() {
         }
     }
     connectParts();
-    pin(runtime().time().fixedDeltaTime());
+    const float dt = runtime().time().fixedDeltaTime();
+    sleepOrWake(dt);
+    if (!asleep_) pin(dt);
+}
+
+void PuppetController::sleepOrWake(float dt) {
+    const bool pushed = targetPushed();
+    if (asleep_ && (inView_ || pushed)) wake();
+    unseenFor_ = inView_ || pinWeight_ < 1.0f ? 0.0f : unseenFor_ + dt;
+    if (!asleep_ && connected_ && unseenFor_ >= kSleepDelay) sleep();
+    if (!asleep_) return;
+    // Asleep: every part on the pose, where a pinned part starts the step, so
+    // that it meets triggers in the same step; physics gives the kinematic
+    // body the speed of that move, so it still pushes a ball it meets.
+    const bool firstStep = lastTargets_.size() != muscles_.size();
+    if (firstStep) lastTargets_.assign(muscles_.size(), Placement{});
+    for (size_t i = 0; i < muscles_.size(); ++i) {
+        const Placement goal = targetPlacement(muscles_[i].bone);
+        lastTargets_[i] = goal;
+        if (SceneObject* part = muscles_[i].object.get()) {
+            part->transform().setPosition(goal.position);
+            part->transform().setRotation(goal.rotation);
+        }
+    }
+}
+
+bool PuppetController::targetPushed() {
+    SceneObject* t = target_.get();
+    const RigidBody* body = t ? t->get<RigidBody>() : nullptr;
+    if (!body) return false;
+    const Vec3 before = std::exchange(targetVelocity_, body->velocity());
+    const Vec3 change = targetVelocity_ - before;
+    return glm::length(Vec2(change.x, change.z)) > kPushedSpeed;
+}
+
+void PuppetController::sleep() {
+    asleep_ = true;
+    madeKinematic_ = 0;
+    for (size_t i = 0; i < muscles_.size(); ++i) {
+        SceneObject* part = muscles_[i].object.get();
+        if (!part) continue;
+        if (Joint* joint = part->get<Joint>()) joint->setEnabled(false);
+        // A part the scene made kinematic stays so when the puppet wakes.
+        RigidBody* body = part->get<RigidBody>();
+        if (!body || body->isKinematic()) continue;
+        body->setKinematic(true);
+        madeKinematic_ |= 1u << i;
+    }
+}
+
+void PuppetController::wake() {
+    unseenFor_ = 0.0f;
+    if (!asleep_) return;
+    asleep_ = false;
+    const float dt = runtime().time().fixedDeltaTime();
+    const bool known = lastTargets_.size() == muscles_.size();
+    for (size_t i = 0; i < muscles_.size(); ++i) {
+        SceneObject* part = muscles_[i].object.get();
+        if (!part) continue;
+        // From where the pose puts the part now, moving as the pose moves.
+        const Placement goal = targetPlacement(muscles_[i].bone);
+        const Placement last = known ? lastTargets_[i] : goal;
+        part->transform().setPosition(goal.position);
+        part->transform().setRotation(goal.rotation);
+        RigidBody* body = part->get<RigidBody>();
+        if (body && ((madeKinematic_ >> i) & 1u)) {
+            body->setKinematic(false);
+            body->setVelocity((goal.position - last.position) / dt);
+            body->setAngularVelocity(rotationVector(goal.rotation * glm::inverse(last.rotation)) /
+                                     dt);
+        }
+        if (Joint* joint = part->get<Joint>()) joint->setEnabled(true);
+    }
 }
 
 void PuppetController::pin(float dt) {

@@ -6,6 +6,7 @@
 // after their bones ("hips", "chest", "head", "upperArmL", ...). A child that
 // already has that name (a scene's way to put components on a body part) is
 // used as the muscle, and its RigidBody and collider, if present, are kept.
+#include <cstdint>
 #include <vector>
 
 #include "engine/animation/HumanoidPose.h"
@@ -51,6 +52,18 @@ public:
     // The bones that carry a body part (11 of them: the spine rides with the chest).
     static const std::vector<Bone>& muscleBones();
 
+    // Sleep (docs/animation.md). Whether some camera may see the puppet, told
+    // each frame by the view's side (engine/PuppetVisibility); true until told.
+    void setInView(bool inView) { inView_ = inView; }
+    bool inView() const { return inView_; }
+    // Out of view a while and fully pinned, the puppet sleeps: its parts are
+    // kinematic bodies placed on the target's pose each step, its joints off.
+    bool asleep() const { return asleep_; }
+    // Simulates the parts again at once, from the pose with the pose's motion.
+    // A pin weight below 1 (a throw) wakes the puppet, as do coming into view
+    // and a push on the target's body.
+    void wake();
+
 protected:
     void awake() override;
     void fixedUpdate() override;
@@ -60,6 +73,12 @@ private:
     void build();
     void connectParts();
     void pin(float dt);
+    // Puts the puppet to sleep or wakes it by the rule; keeps a sleeping one on its pose.
+    void sleepOrWake(float dt);
+    void sleep();
+    // Whether the target's body changed speed across the last step more than
+    // its animation does: something hit or pushed it.
+    bool targetPushed();
 
     Ref<SceneObject> target_;
     float pinWeight_ = 1.0f;
@@ -70,6 +89,11 @@ private:
     bool connected_ = false;
     bool awake_ = false;
     bool warnedNoTarget_ = false;
+    bool inView_ = true;
+    bool asleep_ = false;
+    std::uint32_t madeKinematic_ = 0;  // the parts sleep made kinematic, by muscle index
+    float unseenFor_ = 0.0f;           // seconds out of view, fully pinned
+    Vec3 targetVelocity_{0.0f};        // the target body's, at the last step
 };
 
 }  // namespace crown::engine
