@@ -17,6 +17,7 @@ void describe(Schema<TextElement>& s) {
     s.setting("fontSize", &TextElement::fontSize);
     s.setting("colour", &TextElement::colour);
     s.setting("alignment", &TextElement::alignment);
+    s.setting("record", &TextElement::record);
 }
 
 CROWN_COMPONENT(TextElement);
