@@ -184,7 +184,7 @@ void SimTrace::sceneLoaded(int buildIndex, const std::string& name) {
 void SimTrace::textChanged(SceneObject& object, const std::string& text) {
     drainLog();
     const auto* element = object.get<TextElement>();
-    Record r = record(element ? element->record.c_str() : "text");
+    Record r = record(element && !element->record.empty() ? element->record.c_str() : "text");
     r["path"] = object.path();
     r["text"] = text;
     write(r);

@@ -16,8 +16,8 @@ void describe(Schema<TextElement>& s) {
     s.setting("layout", &TextElement::layout);
     s.setting("fontSize", &TextElement::fontSize);
     s.setting("colour", &TextElement::colour);
-    s.setting("alignment", &TextElement::alignment);
     s.setting("record", &TextElement::record);
+    s.setting("alignment", &TextElement::alignment);
 }
 
 CROWN_COMPONENT(TextElement);

@@ -16,7 +16,7 @@ void FirstTimeHint::start() {
 }
 
 void FirstTimeHint::update() {
-    if (showing_ && dragged()) show(false);
+    if (showing_ && (dragged() || (lostPanel && lostPanel->activeInHierarchy()))) show(false);
     if (!stored_ && wonPanel && wonPanel->activeInHierarchy() &&
         Platform(*this).activeBuildIndex() == level) {
         // Written once, like the progress beside it, through the same store.
@@ -47,6 +47,7 @@ void describe(engine::Schema<FirstTimeHint>& s) {
     s.setting("text", &FirstTimeHint::text);
     s.setting("finger", &FirstTimeHint::finger);
     s.setting("wonPanel", &FirstTimeHint::wonPanel);
+    s.setting("lostPanel", &FirstTimeHint::lostPanel);
     s.setting("level", &FirstTimeHint::level);
     s.state("showing", &FirstTimeHint::showing_);
 }

@@ -23,8 +23,10 @@ public:
 
     engine::Ref<engine::TextElement> text;
     engine::Ref<engine::FingerHint> finger;
-    // The panel that shows when the level is won.
+    // The panel that shows when the level is won, and the one after a loss:
+    // the lesson makes way for either.
     engine::Ref<engine::SceneObject> wonPanel;
+    engine::Ref<engine::SceneObject> lostPanel;
     int level = 1;  // the build index that teaches
 
     bool showing() const { return showing_; }
