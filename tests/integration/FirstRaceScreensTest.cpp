@@ -79,7 +79,8 @@ TEST_F(FirstRaceScreens, TheHintShowsUntilTheFirstDragAndNeverAfterLevelOneIsWon
 }
 
 // The panel's place is the HUD's place when it shows, and its time runs from
-// GO (3 s after the level loaded) to the first arrival at the finish.
+// GO (3 s after the level loaded) to the first arrival at the finish. A
+// winning player's runner cheers.
 TEST_F(FirstRaceScreens, AResultsPanelShowsThePlaceAndRaceTimeThatTheTraceRecords) {
     struct Case {
         const char* autopilot;
@@ -92,7 +93,8 @@ TEST_F(FirstRaceScreens, AResultsPanelShowsThePlaceAndRaceTimeThatTheTraceRecord
           Case{"--autopilot=weak", "5", "Canvas/PanelRestart", "behind the winner"}}) {
         SCOPED_TRACE(c.autopilot);
         ASSERT_EQ(sim({"--fresh", "--level", "1", "--seed", c.seed, "--seconds", "20", c.autopilot,
-                       "--sample", "Hud:RaceHud.place", "--trace", file("race.jsonl").string()}),
+                       "--sample", "Hud:RaceHud.place,Player:WinnerCheer.cheering", "--trace",
+                       file("race.jsonl").string()}),
                   0);
         const auto trace = readTrace(file("race.jsonl"));
         const auto finish = find(trace, "active", "Course/Finish");
@@ -118,6 +120,15 @@ TEST_F(FirstRaceScreens, AResultsPanelShowsThePlaceAndRaceTimeThatTheTraceRecord
                       double(finish[0]["t"]) - loaded - 3.0);
         EXPECT_EQ(time[0]["text"], expected);
         EXPECT_NE(gap[0]["text"].get<std::string>().find(c.gap), std::string::npos) << gap[0];
+        // The player's runner cheers from the moment it wins, and only then.
+        bool cheeredBeforeFinish = false, cheersAtEnd = false;
+        for (const auto& s : find(trace, "sample")) {
+            const bool cheering = s["values"]["Player:WinnerCheer.cheering"];
+            if (s["frame"] < finish[0]["frame"]) cheeredBeforeFinish |= cheering;
+            cheersAtEnd = cheering;
+        }
+        EXPECT_FALSE(cheeredBeforeFinish);
+        EXPECT_EQ(cheersAtEnd, hudPlace == 1);
     }
 }
 
