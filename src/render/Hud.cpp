@@ -75,7 +75,7 @@ void drawCrownIcon(ImDrawList* dl, Vec2 base, float width) {
 }
 
 // The race's progress: a dark track with a dot per runner along it (the
-// player's larger, ringed in white, drawn last), a crown over the leader's
+// player's larger, ringed in white; the leader's on top), a crown over the leader's
 // dot, the title over the track's left end and the badge, large, under it.
 void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 windowSize,
                      float scale) {
@@ -103,10 +103,15 @@ void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 
     const auto radius = [&](const ProgressBar::Dot& dot) {
         return (dot.own ? 1.2f : 0.85f) * height;
     };
-    for (bool own : {false, true})
+    // The others first, then the player's, then the leader's: dots that meet
+    // stack, and the crowned dot must show its runner's colour under the crown.
+    const auto layer = [](const ProgressBar::Dot& dot) {
+        return dot.leading ? 2 : dot.own ? 1 : 0;
+    };
+    for (int drawn : {0, 1, 2})
         for (const ProgressBar::Dot& dot : bar.dots) {
-            if (dot.own != own) continue;
-            if (own)
+            if (layer(dot) != drawn) continue;
+            if (dot.own)
                 dl->AddCircleFilled(im(place(dot)), radius(dot) + 2.5f * scale,
                                     IM_COL32(255, 255, 255, 255), 24);
             dl->AddCircleFilled(im(place(dot)), radius(dot), colourOf(Vec4(Vec3(dot.colour), 1.0f)),
