@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/schema/Registry.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextElement.h"
 #include "game/character/ThirdPersonCharacter.h"
 #include "game/common/Cues.h"
@@ -80,6 +81,14 @@ void RaceResults::decide(double raceTime, const engine::SceneObject* winner) {
 
 void RaceResults::lateUpdate() {
     if (!decided_) return;
+    // Once a panel tells the results, the race's bar makes way for it (on a
+    // landscape screen the panel reaches up to it).
+    const auto shown = [](const auto& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+            return line && line->object().activeInHierarchy();
+        });
+    };
+    if (hud && hud->bar && shown(places)) hud->bar->setEnabled(false);
     fill(places, hud && hud->place() > 0 ? RaceHud::ordinal(hud->place()) : "");
     fill(times, "Level " + std::to_string(Platform(*this).activeBuildIndex()) + "  ·  " +
                     clockText(raceTime_));
