@@ -12,6 +12,8 @@
 #include "engine/core/AppLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Preferences.h"
+#include "engine/ui/TextElement.h"
+#include "game/screens/FirstTimeHint.h"
 
 namespace crown::app {
 
@@ -76,7 +78,8 @@ SimTrace::SimTrace(Runtime& runtime, const AppLoop& loop, AssetLibrary& assets, 
     prefs_.setListener([this](const std::string& key, int value) {
         drainLog();
         prefsWritten_.push_back({now(), key + " = " + std::to_string(value)});
-        Record r = record("pref");
+        // Keys added beside the progress go under their own record type.
+        Record r = record(key == game::kSteerHintDoneKey ? "hint" : "pref");
         r["key"] = key;
         r["value"] = value;
         write(r);
@@ -180,7 +183,8 @@ void SimTrace::sceneLoaded(int buildIndex, const std::string& name) {
 
 void SimTrace::textChanged(SceneObject& object, const std::string& text) {
     drainLog();
-    Record r = record("text");
+    const auto* element = object.get<TextElement>();
+    Record r = record(element && !element->record.empty() ? element->record.c_str() : "text");
     r["path"] = object.path();
     r["text"] = text;
     write(r);

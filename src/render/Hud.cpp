@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FingerHint.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextElement.h"
 #include "engine/view/Visual.h"
@@ -74,7 +75,7 @@ void drawCrownIcon(ImDrawList* dl, Vec2 base, float width) {
 }
 
 // The race's progress: a dark track with a dot per runner along it (the
-// player's larger, ringed in white, drawn last), a crown over the leader's
+// player's larger, ringed in white; the leader's on top), a crown over the leader's
 // dot, the title over the track's left end and the badge, large, under it.
 void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 windowSize,
                      float scale) {
@@ -102,10 +103,15 @@ void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 
     const auto radius = [&](const ProgressBar::Dot& dot) {
         return (dot.own ? 1.2f : 0.85f) * height;
     };
-    for (bool own : {false, true})
+    // The others first, then the player's, then the leader's: dots that meet
+    // stack, and the crowned dot must show its runner's colour under the crown.
+    const auto layer = [](const ProgressBar::Dot& dot) {
+        return dot.leading ? 2 : dot.own ? 1 : 0;
+    };
+    for (int drawn : {0, 1, 2})
         for (const ProgressBar::Dot& dot : bar.dots) {
-            if (dot.own != own) continue;
-            if (own)
+            if (layer(dot) != drawn) continue;
+            if (dot.own)
                 dl->AddCircleFilled(im(place(dot)), radius(dot) + 2.5f * scale,
                                     IM_COL32(255, 255, 255, 255), 24);
             dl->AddCircleFilled(im(place(dot)), radius(dot), colourOf(Vec4(Vec3(dot.colour), 1.0f)),
@@ -115,6 +121,37 @@ void drawProgressBar(ImDrawList* dl, ImFont* font, const ProgressBar& bar, Vec2 
         if (dot.leading)
             drawCrownIcon(dl, place(dot) - Vec2(0.0f, radius(dot) + 2.0f * scale),
                           2.0f * radius(dot));
+}
+
+// A fingertip that presses at the bottom of its box, drags up while swaying
+// side to side, and lifts: a press ring while down, the finger fading out as
+// it lifts. `seconds` is real time, so the gesture plays on under a pause.
+void drawFingerHint(ImDrawList* dl, const FingerHint& hint, double seconds, Vec2 windowSize,
+                    float scale) {
+    const Rect r = layoutRect(hint.layout, windowSize, scale);
+    const float period = hint.period > 0.0f ? hint.period : 2.0f;
+    const float phase = float(std::fmod(seconds, double(period))) / period;  // 0 to 1
+    const float drag = std::clamp((phase - 0.15f) / 0.6f, 0.0f, 1.0f);
+    const float eased = drag * drag * (3.0f - 2.0f * drag);
+    const float fade = phase < 0.85f ? 1.0f : std::max(0.0f, 1.0f - (phase - 0.85f) / 0.15f);
+    const Vec2 centre = 0.5f * (r.min + r.max), half = 0.5f * r.size();
+    const Vec2 tip(centre.x + 0.6f * half.x * std::sin(eased * 6.2831853f),
+                   r.max.y - 0.25f * half.y - eased * 1.3f * half.y);
+    const float width = 0.22f * std::min(r.size().x, r.size().y) + 1.0f;
+    const auto alpha = [&](float a) { return int(255.0f * a * fade); };
+    if (phase >= 0.1f && phase < 0.85f)  // the press ring under the fingertip
+        dl->AddCircle(im(tip), 0.75f * width, IM_COL32(255, 255, 255, alpha(0.7f)), 32,
+                      3.0f * scale);
+    // The finger points up from below the tip: a rounded bar, with a fingernail.
+    const Vec2 lower = tip + Vec2(0.12f * width, 1.6f * width);
+    dl->AddLine(im(tip + Vec2(0.0f, 0.2f * width)), im(lower), IM_COL32(0, 0, 0, alpha(0.35f)),
+                width + 4.0f * scale);
+    dl->AddLine(im(tip + Vec2(0.0f, 0.2f * width)), im(lower), IM_COL32(255, 224, 196, alpha(1.0f)),
+                width);
+    dl->AddCircleFilled(im(tip + Vec2(0.0f, 0.2f * width)), 0.5f * width,
+                        IM_COL32(255, 224, 196, alpha(1.0f)), 24);
+    dl->AddCircleFilled(im(tip + Vec2(0.0f, 0.1f * width)), 0.25f * width,
+                        IM_COL32(255, 245, 235, alpha(1.0f)), 16);
 }
 
 // From this far from the camera on, a worn crown gets an icon over it on
@@ -261,7 +298,8 @@ namespace {
 // What the HUD draws, in creation order: objects with text, a progress bar or
 // a button, and the panels that hold buttons.
 std::vector<SceneObject*> drawnOnHud(const Runtime& runtime) {
-    std::vector<SceneObject*> drawn = runtime.objectsWith<TextElement, ProgressBar, Button>();
+    std::vector<SceneObject*> drawn =
+        runtime.objectsWith<TextElement, ProgressBar, Button, FingerHint>();
     for (const Button* b : runtime.componentsOf<Button>())
         if (SceneObject* panel = b->object().parent()) drawn.push_back(panel);
     std::sort(drawn.begin(), drawn.end(), SceneObject::createdBefore);
@@ -300,6 +338,8 @@ void Hud::drawScene(const Runtime& runtime, Vec2 windowSize, float scale) {
         if (const TextElement* t = o->get<TextElement>(); t && t->enabled())
             drawText(dl, font_, t->text(), layoutRect(t->layout, windowSize, scale),
                      t->fontSize * scale, t->alignment, t->colour);
+        if (const FingerHint* hint = o->get<FingerHint>(); hint && hint->enabled() && hint->visible)
+            drawFingerHint(dl, *hint, runtime.time().unscaledTime(), windowSize, scale);
         if (const ProgressBar* bar = o->get<ProgressBar>(); bar && bar->enabled())
             drawProgressBar(dl, font_, *bar, windowSize, scale);
         if (const Button* b = o->get<Button>(); b && b->enabled())

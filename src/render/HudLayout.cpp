@@ -22,6 +22,11 @@ float uiScale(Vec2 windowSize, float dpi) {
     return std::max({byShape, byDensity, 0.25f});
 }
 
+float windowUnitsPerInch(float pixelsPerInch, Vec2 windowSize, Vec2 drawableSize) {
+    if (!(windowSize.x > 0.0f) || !(drawableSize.x > 0.0f)) return pixelsPerInch;
+    return pixelsPerInch * windowSize.x / drawableSize.x;
+}
+
 Rect layoutRect(const ScreenLayout& layout, Vec2 windowSize, float scale) {
     // Layouts count y upward from the bottom; the window counts it downward from the top.
     Vec2 centre = layout.anchor * windowSize + layout.offset * scale;

@@ -30,6 +30,11 @@ struct Rect {
 // display a unit never shrinks below half a density-independent pixel.
 float uiScale(engine::Vec2 windowSize, float dpi);
 
+// The display's pixels per inch in window units per inch: where the window
+// counts in units larger than the drawable's pixels (a browser's CSS pixels,
+// a Retina window's points), an inch holds fewer of them.
+float windowUnitsPerInch(float pixelsPerInch, engine::Vec2 windowSize, engine::Vec2 drawableSize);
+
 Rect layoutRect(const engine::ScreenLayout& layout, engine::Vec2 windowSize, float scale);
 
 // The topmost active button under a point, or null (later objects draw on top).

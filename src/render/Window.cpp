@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "render/HudLayout.h"
+
 namespace crown::render {
 
 namespace {
@@ -85,7 +87,7 @@ float Window::dpi() const {
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0.0f))
         return 96.0f;
-    return ddpi;
+    return windowUnitsPerInch(ddpi, size(), drawableSize());
 }
 
 bool Window::fullscreen() const {

@@ -2,12 +2,16 @@
 // where no display exists), checked by regions of the screenshot.
 #include <gtest/gtest.h>
 
+#include "engine/ui/FingerHint.h"
 #include "render/DemoCourse.h"
 #include "render/RenderWindowTest.h"
 
 namespace crown::render {
 namespace {
 
+using engine::FingerHint;
+using engine::SceneObject;
+using engine::TextElement;
 using test::PngImage;
 using test::Rgba;
 
@@ -86,6 +90,42 @@ TEST_F(FrameRendererTest, PausePanelAndInterstitialCoverTheView) {
     ASSERT_FALSE(covered.empty());
     auto dark = [](Rgba p) { return p.r < 60 && p.g < 60 && p.b < 80; };
     EXPECT_GT(covered.share(0.0, 0.55, 1.0, 1.0, dark), 0.95) << "nothing of the game shows";
+}
+
+// The results under the panel's button, and the first-time hint's finger:
+// drawn where their layouts say, over what the plain panel shows.
+TEST_F(FrameRendererTest, ResultLinesAndTheHintsFingerDrawOverThePlainPanel) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    world.runtime.find("Canvas/startText")->setActive(false);
+    world.frames(2);
+    renderer_->render(world.runtime, {});
+    const PngImage plain = capture("plain-panel.png");
+    ASSERT_FALSE(plain.empty());
+
+    SceneObject& panel = *world.runtime.find("Canvas/panelContinue");
+    auto& time = world.create("time", {}, &panel.transform()).add<TextElement>();
+    time.layout = {{0.5f, 0.5f}, {0, -110}, {400, 50}};
+    time.fontSize = 36.0f;
+    time.setText("Level 1  ·  11.45 s");
+    auto& finger = world.create("finger").add<FingerHint>();
+    finger.layout = {{0.5f, 0.15f}, {0, 0}, {200, 120}};
+    finger.visible = true;
+    world.frames(1);
+    renderer_->render(world.runtime, {});
+    const PngImage results = capture("results-panel.png");
+    ASSERT_FALSE(results.empty());
+
+    // The results' line: 110 units of 0.75 window units under the panel's middle.
+    const double lineTop = 0.5 + (110.0 - 25.0) * 0.75 / 540.0;
+    const double lineBottom = 0.5 + (110.0 + 25.0) * 0.75 / 540.0;
+    EXPECT_LT(plain.share(0.35, lineTop, 0.65, lineBottom, white), 0.01);
+    EXPECT_GT(results.share(0.35, lineTop, 0.65, lineBottom, white), 0.05) << "the line shows";
+    const auto skin = [](Rgba p) {
+        return p.r > 230 && p.g > 200 && p.g < 235 && p.b > 170 && p.b < 215;
+    };
+    EXPECT_EQ(plain.share(0.4, 0.75, 0.6, 0.95, skin), 0.0);
+    EXPECT_GT(results.share(0.4, 0.75, 0.6, 0.95, skin), 0.005) << "the finger shows";
 }
 
 }  // namespace

@@ -21,6 +21,18 @@ TEST(HudLayout, ScalesWithTheShortSideInEitherOrientation) {
     EXPECT_GT(uiScale({0, 0}, std::nanf("")), 0.0f);
 }
 
+// A browser counts the window in CSS pixels and reports the display's device
+// pixels per inch: one phone shape lays out alike at every density.
+TEST(HudLayout, APhoneShapeLaysOutAlikeAtEveryPixelDensity) {
+    const Vec2 css{360, 640};
+    const float scale = uiScale(css, windowUnitsPerInch(96, css, css));
+    for (float density : {2.0f, 3.0f})
+        EXPECT_FLOAT_EQ(uiScale(css, windowUnitsPerInch(96 * density, css, density * css)), scale)
+            << density;
+    EXPECT_FLOAT_EQ(windowUnitsPerInch(140, {1280, 720}, {1280, 720}), 140);
+    EXPECT_FLOAT_EQ(windowUnitsPerInch(140, {0, 0}, {0, 0}), 140);
+}
+
 TEST(HudLayout, AnchorsCountFromTheLowerLeftAndTheWindowFromTheTop) {
     const Vec2 window{1000, 500};
     ScreenLayout topCentre{{0.5f, 1.0f}, {0.0f, -50.0f}, {200.0f, 40.0f}};

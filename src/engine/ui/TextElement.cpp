@@ -16,6 +16,7 @@ void describe(Schema<TextElement>& s) {
     s.setting("layout", &TextElement::layout);
     s.setting("fontSize", &TextElement::fontSize);
     s.setting("colour", &TextElement::colour);
+    s.setting("record", &TextElement::record);
     s.setting("alignment", &TextElement::alignment);
 }
 

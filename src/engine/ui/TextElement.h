@@ -31,6 +31,10 @@ public:
     float fontSize = 32.0f;
     Vec4 colour{1.0f};
     TextAlign alignment = TextAlign::Center;
+    // The kind under which a trace files this element's changes: elements
+    // added to a screen later get a kind of their own, so a trace of the
+    // screens before them reads the same.
+    std::string record = "text";
 
 private:
     friend void describe(Schema<TextElement>&);

@@ -15,8 +15,6 @@ using namespace crown::engine;
 
 namespace {
 constexpr float kSpeedZoneFactor = 1.8f;
-constexpr float kLossPanelDelay = 1.0f;
-constexpr float kWinPanelDelay = 1.5f;
 }  // namespace
 
 void describe(Schema<ThirdPersonCharacter>& s) {

@@ -21,6 +21,10 @@ public:
     engine::Ref<engine::SceneObject> panelRestart;   // after a loss
     bool isPlayer = false;                           // nothing depends on it
 
+    // Seconds from a loss, or a win, to its panel.
+    static constexpr float kLossPanelDelay = 1.0f;
+    static constexpr float kWinPanelDelay = 1.5f;
+
     // Each makes a routine that has not started yet: after 1.0 s the restart
     // panel; after 1.5 s the continue panel and the progress write, or on the
     // last level the rate-us panel alone.

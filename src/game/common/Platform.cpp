@@ -20,6 +20,10 @@ float Platform::deltaTime() const {
     return runtime_.time().deltaTime();
 }
 
+double Platform::time() const {
+    return runtime_.time().time();
+}
+
 float Platform::fixedDeltaTime() const {
     return runtime_.time().fixedDeltaTime();
 }

@@ -38,6 +38,8 @@ public:
     // The physics step inside a fixed update, the frame's scaled step elsewhere.
     float deltaTime() const;
     float fixedDeltaTime() const;
+    // Game seconds since the run began (a paused game holds it).
+    double time() const;
 
     // --- physics (no hits and standard gravity without a physics system) ---
     engine::Vec3 gravity() const;

@@ -51,6 +51,12 @@ void RaceHud::start() {
     path_.push_back(flat(standings->finishLine->position()));
 }
 
+float RaceHud::courseLength() const {
+    float total = 0.0f;
+    for (size_t i = 0; i + 1 < path_.size(); ++i) total += glm::distance(path_[i], path_[i + 1]);
+    return total;
+}
+
 // The share of the path's length up to the point of the path nearest `position`.
 float RaceHud::progressAt(Vec3 position) const {
     const Vec3 p = flat(position);

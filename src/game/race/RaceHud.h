@@ -34,6 +34,10 @@ public:
     // Each runner's share of the course, 0 to 1, in the standings' order.
     const std::vector<float>& progress() const { return progress_; }
 
+    // The course's length along the ground, metres: from the start through
+    // the checkpoints to the finish line.
+    float courseLength() const;
+
     static std::string ordinal(int place);  // "1st", "2nd", "3rd", "4th", ...
 
 protected:

@@ -200,8 +200,9 @@ TEST(AnimationSystem, DestroyingAnimatorsInsideTheHandlerIsSafe) {
 TEST(Animator, TheArmsLayerFollowsTheBaseStatesAndWithoutItTheArmsHang) {
     TestWorld world;
     auto& a = world.create("runner").add<Animator>();
-    ASSERT_EQ(a.layerCount(), 2);
+    ASSERT_EQ(a.layerCount(), 3);
     EXPECT_EQ(a.layerWeight(1), 1.0f);
+    EXPECT_EQ(a.layerWeight(2), 0.0f) << "the cheer waits for a win";
     a.setFloat("Forward", 1.0f);
     a.advance(0.7f / 4.0f);  // a quarter of a stride: the left leg forward
     EXPECT_EQ(a.currentState(1).name, "Grounded");
@@ -220,6 +221,12 @@ TEST(Animator, TheArmsLayerFollowsTheBaseStatesAndWithoutItTheArmsHang) {
     for (Bone upper : {Bone::UpperArmL, Bone::UpperArmR})
         EXPECT_LT((a.pose()[upper].rotation * Vec3(0, -1, 0)).y, -0.9f) << "the arms hang";
     EXPECT_NEAR(glm::distance(a.pose()[Bone::Hips].position, hips), 0.0f, 0.01f);  // arms only
+
+    a.setLayerWeight(2, 1.0f);  // the cheer: both hands up over the shoulders
+    a.advance(0.1f);
+    for (auto [upper, lower] :
+         {std::pair{Bone::UpperArmL, Bone::LowerArmL}, std::pair{Bone::UpperArmR, Bone::LowerArmR}})
+        EXPECT_GT(a.pose()[lower].tip(lower).y, a.pose()[upper].position.y + 0.1f);
 
     a.setLayerWeight(1, 7.0f);
     EXPECT_EQ(a.layerWeight(1), 1.0f);
