@@ -54,8 +54,10 @@ flat in int vShape;
 out vec4 fragColour;
 void main() {
     float alpha = vColour.a;
-    // Puffs and streaks are soft to their rim; flakes and the flash are flat.
+    // Puffs and streaks are soft to their rim; flakes are flat; the flash is
+    // strongest at the screen's edges, leaving the runner in view.
     if (vShape < 2) alpha *= 1.0 - smoothstep(0.25, 1.0, length(vCorner));
+    if (vShape == 3) alpha *= 0.35 + 0.65 * smoothstep(0.2, 1.3, length(vCorner));
     if (alpha <= 0.004) discard;
     fragColour = vec4(vColour.rgb, alpha);
 }

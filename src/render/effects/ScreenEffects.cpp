@@ -14,7 +14,7 @@ constexpr float kShakeSeconds = 0.4f;
 constexpr float kShakeMetres = 0.22f;  // the largest offset, just after a jolt
 constexpr float kFlashSeconds = 0.3f;
 constexpr float kFlashPeak = 0.45f;
-constexpr float kStreaksPerSecond = 70.0f;
+constexpr float kStreaksPerSecond = 90.0f;
 
 const Vec4 kDust{0.78f, 0.7f, 0.58f, 0.55f};
 const Vec4 kConfetti[] = {{0.95f, 0.26f, 0.3f, 1.0f}, {1.0f, 0.8f, 0.15f, 1.0f},
@@ -70,7 +70,7 @@ void ScreenEffects::burst(Vec3 at) {
         p.velocity = inBall(6.5f) + Vec3(0.0f, 2.0f, 0.0f);
         const bool spark = i % 2 == 0;
         p.colour = spark ? Vec4(1.0f, 0.85f, 0.3f, 1.0f) : Vec4(1.0f, 1.0f, 1.0f, 0.8f);
-        p.size = spark ? uniform(0.05f, 0.09f) : uniform(0.12f, 0.2f);
+        p.size = spark ? uniform(0.07f, 0.12f) : uniform(0.15f, 0.25f);
         p.grow = spark ? 0.0f : 0.5f;
         p.life = uniform(0.3f, 0.55f);
         p.drag = 3.0f;
@@ -93,10 +93,10 @@ void ScreenEffects::streaks(Vec3 at, Vec3 heading, float dt) {
         Particle& p = spawn();
         const float across = uniform(0.6f, 1.8f) * (uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f);
         p.position = at + heading * uniform(1.0f, 5.0f) + side * across +
-                     Vec3(0.0f, uniform(0.2f, 1.9f), 0.0f);
-        p.velocity = -heading * uniform(5.0f, 9.0f);
-        p.colour = Vec4(1.0f, 1.0f, 1.0f, 0.7f);
-        p.size = 0.025f;
+                     Vec3(0.0f, uniform(0.1f, 1.9f), 0.0f);
+        p.velocity = -heading * uniform(8.0f, 14.0f);
+        p.colour = Vec4(1.0f, 1.0f, 1.0f, 0.9f);
+        p.size = 0.045f;
         p.life = uniform(0.2f, 0.35f);
         p.shape = ParticleShape::Streak;
     }
