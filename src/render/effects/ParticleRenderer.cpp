@@ -67,8 +67,8 @@ void main() {
 
 ParticleRenderer::~ParticleRenderer() {
     glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &corners_);
-    glDeleteBuffers(1, &instances_);
+    glDeleteBuffers(1, &vertices_);
+    glDeleteBuffers(1, &indices_);
 }
 
 bool ParticleRenderer::init(std::string& error) {
@@ -80,27 +80,31 @@ bool ParticleRenderer::init(std::string& error) {
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
-    glGenBuffers(1, &corners_);
-    glBindBuffer(GL_ARRAY_BUFFER, corners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glGenBuffers(1, &vertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    const auto stride = GLsizei(sizeof(Corner));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-
-    glGenBuffers(1, &instances_);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const auto stride = GLsizei(sizeof(ParticleInstance));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Corner, corner)));
     const std::size_t offsets[] = {offsetof(ParticleInstance, centreSize),
                                    offsetof(ParticleInstance, colour),
                                    offsetof(ParticleInstance, axis)};
     for (GLuint i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(i + 1);
         glVertexAttribPointer(i + 1, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsets[i]));
-        glVertexAttribDivisor(i + 1, 1);
+                              reinterpret_cast<void*>(offsetof(Corner, particle) + offsets[i]));
     }
+    // Two triangles per quad, for as many quads as the pool and the flash can give.
+    std::vector<GLushort> indices;
+    for (GLushort q = 0; q < kMaxQuads; ++q)
+        for (GLushort k : {0, 1, 2, 2, 1, 3}) indices.push_back(GLushort(4 * q + k));
+    glGenBuffers(1, &indices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    batch_.reserve(ScreenEffects::kCapacity + 1);
+    batch_.reserve(kMaxQuads);
+    corners_.reserve(4 * kMaxQuads);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(e) + " while setting up the particles";
         return false;
@@ -126,13 +130,20 @@ void ParticleRenderer::draw(const ScreenEffects* effects, const ViewSetup& view)
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    // Each particle's four corners carry its values: one plain draw, since a
+    // software GL (llvmpipe, SwiftShader) pays for every instance of an
+    // instanced one as for a draw of its own.
+    corners_.clear();
+    for (const ParticleInstance& p : batch_)
+        for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)})
+            corners_.push_back({p, c});
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const auto bytes = GLsizeiptr(batch_.size() * sizeof(ParticleInstance));
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    const auto bytes = GLsizeiptr(corners_.size() * sizeof(Corner));
     // Orphan last frame's storage so the driver need not wait for it.
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch_.data());
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(batch_.size()));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, corners_.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(6 * batch_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

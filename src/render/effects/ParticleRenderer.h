@@ -1,8 +1,8 @@
 #pragma once
-// Draws the screen effects' particles (ScreenEffects) in one instanced call:
-// each a quad, facing the camera or stretched along its axis, blended over the
-// scene and hidden behind what stands in front of it; the red flash is one
-// more quad of the same call, covering the screen. Needs a current GL context
+// Draws the screen effects' particles (ScreenEffects) in one call: each a
+// quad, facing the camera or stretched along its axis, blended over the scene
+// and hidden behind what stands in front of it; the red flash is one more
+// quad of the same call, covering the screen. Needs a current GL context
 // for its whole life.
 #include <string>
 #include <vector>
@@ -29,10 +29,18 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    // A vertex: a particle's values and which corner of its quad it is.
+    struct Corner {
+        ParticleInstance particle;
+        engine::Vec2 corner;
+    };
+    static constexpr std::size_t kMaxQuads = ScreenEffects::kCapacity + 1;  // and the flash
+
     ShaderProgram program_;
     GLint viewProjection_ = -1, camera_ = -1, right_ = -1, up_ = -1;
-    GLuint vao_ = 0, corners_ = 0, instances_ = 0;
+    GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
     std::vector<ParticleInstance> batch_;
+    std::vector<Corner> corners_;
     int drawCalls_ = 0;
 };
 

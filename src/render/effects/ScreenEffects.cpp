@@ -104,7 +104,7 @@ void ScreenEffects::streaks(Vec3 at, Vec3 heading, float dt) {
 
 void ScreenEffects::confetti(Vec3 at) {
     if (!isFinite(at)) return;
-    for (int i = 0; i < 160; ++i) {
+    for (int i = 0; i < 120; ++i) {
         Particle& p = spawn();
         p.position = at + Vec3(uniform(-0.8f, 0.8f), uniform(0.5f, 1.5f), uniform(-0.8f, 0.8f));
         const float angle = uniform(0.0f, 2.0f * kPi);
