@@ -53,6 +53,7 @@ in vec4 vColour;
 flat in int vShape;
 out vec4 fragColour;
 void main() {
+    if (vShape != 3 && (abs(vCorner.x) > 1.0 || abs(vCorner.y) > 1.0)) discard;
     float alpha = vColour.a;
     // Puffs and streaks are soft to their rim; flakes are flat; the flash is
     // strongest at the screen's edges, leaving the runner in view.
@@ -68,7 +69,6 @@ void main() {
 ParticleRenderer::~ParticleRenderer() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vertices_);
-    glDeleteBuffers(1, &indices_);
 }
 
 bool ParticleRenderer::init(std::string& error) {
@@ -94,17 +94,9 @@ bool ParticleRenderer::init(std::string& error) {
         glVertexAttribPointer(i + 1, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(Corner, particle) + offsets[i]));
     }
-    // Two triangles per quad, for as many quads as the pool and the flash can give.
-    std::vector<GLushort> indices;
-    for (GLushort q = 0; q < kMaxQuads; ++q)
-        for (GLushort k : {0, 1, 2, 2, 1, 3}) indices.push_back(GLushort(4 * q + k));
-    glGenBuffers(1, &indices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    batch_.reserve(kMaxQuads);
-    corners_.reserve(4 * kMaxQuads);
+    batch_.reserve(kMaxParticles);
+    corners_.reserve(3 * kMaxParticles);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(e) + " while setting up the particles";
         return false;
@@ -130,20 +122,20 @@ void ParticleRenderer::draw(const ScreenEffects* effects, const ViewSetup& view)
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    // Each particle's four corners carry its values: one plain draw, since a
-    // software GL (llvmpipe, SwiftShader) pays for every instance of an
-    // instanced one as for a draw of its own.
+    // One triangle per particle, its corners carrying the particle's values,
+    // in one plain draw: a software GL (llvmpipe, SwiftShader) spends its time
+    // per vertex and per instance. The triangle holds the square from -1 to 1
+    // that the fragment shader cuts the particle from.
     corners_.clear();
     for (const ParticleInstance& p : batch_)
-        for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)})
-            corners_.push_back({p, c});
+        for (Vec2 c : {Vec2(-1, -1), Vec2(3, -1), Vec2(-1, 3)}) corners_.push_back({p, c});
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     const auto bytes = GLsizeiptr(corners_.size() * sizeof(Corner));
     // Orphan last frame's storage so the driver need not wait for it.
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, corners_.data());
-    glDrawElements(GL_TRIANGLES, GLsizei(6 * batch_.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners_.size()));
     ++drawCalls_;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

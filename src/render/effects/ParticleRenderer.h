@@ -29,16 +29,16 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
-    // A vertex: a particle's values and which corner of its quad it is.
+    // A vertex: a particle's values and which corner of its triangle it is.
     struct Corner {
         ParticleInstance particle;
         engine::Vec2 corner;
     };
-    static constexpr std::size_t kMaxQuads = ScreenEffects::kCapacity + 1;  // and the flash
+    static constexpr std::size_t kMaxParticles = ScreenEffects::kCapacity + 1;  // and the flash
 
     ShaderProgram program_;
     GLint viewProjection_ = -1, camera_ = -1, right_ = -1, up_ = -1;
-    GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
+    GLuint vao_ = 0, vertices_ = 0;
     std::vector<ParticleInstance> batch_;
     std::vector<Corner> corners_;
     int drawCalls_ = 0;

@@ -27,7 +27,7 @@ enum class ParticleShape { Puff = 0, Streak = 1, Flake = 2, Flash = 3 };
 
 class ScreenEffects {
 public:
-    static constexpr std::size_t kCapacity = 512;
+    static constexpr std::size_t kCapacity = 384;
 
     explicit ScreenEffects(std::uint32_t seed = 0x5eed);
 
