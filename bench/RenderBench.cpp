@@ -11,6 +11,8 @@
 #include "render/Hud.h"
 #include "render/PrimitiveRenderer.h"
 #include "render/Window.h"
+#include "render/effects/ParticleRenderer.h"
+#include "render/effects/ScreenEffects.h"
 
 namespace {
 
@@ -47,7 +49,19 @@ void finishUntimed(benchmark::State& state) {
     state.ResumeTiming();
 }
 
-void timeFrames(benchmark::State& state, bool includeRaster) {
+// A pool as full as it gets: confetti, bursts, dust and streaks at once, and the flash.
+void fillEffects(render::ScreenEffects& effects) {
+    for (int i = 0; effects.count() < render::ScreenEffects::kCapacity; ++i) {
+        effects.confetti(engine::Vec3(0.0f, 0.0f, 12.0f));
+        effects.burst(engine::Vec3(0.0f, 1.0f, 6.0f));
+        effects.dust(engine::Vec3(float(i % 3) - 1.0f, 0.0f, 4.0f), 7.0f);
+        effects.streaks(engine::Vec3(0.0f), engine::Vec3(0.0f, 0.0f, 1.0f), 0.1f);
+    }
+    effects.jolt();
+}
+
+void timeFrames(benchmark::State& state, bool includeRaster,
+                const render::ScreenEffects* effects = nullptr) {
     auto window = openWindow(state);
     if (!window) return;
     render::FrameRenderer renderer(*window);
@@ -59,7 +73,7 @@ void timeFrames(benchmark::State& state, bool includeRaster) {
     settle(world);
     const render::Overlays overlays = withBanner();
     for (auto _ : state) {
-        renderer.render(world.runtime, overlays);
+        renderer.render(world.runtime, overlays, effects);
         if (includeRaster)
             glFinish();
         else
@@ -78,8 +92,52 @@ void renderFrame(benchmark::State& state) {
 void renderFrameWithRaster(benchmark::State& state) {
     timeFrames(state, true);
 }
+// The same frame with the effects' pool full (held still: the pool is not
+// advanced, so it stays full).
+void renderFrameWithFullEffects(benchmark::State& state) {
+    render::ScreenEffects effects;
+    fillEffects(effects);
+    timeFrames(state, false, &effects);
+    state.counters["particles"] = double(effects.count());
+}
 BENCHMARK(renderFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(renderFrameWithRaster)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderFrameWithFullEffects)->Unit(benchmark::kMillisecond);
+
+// The particles' own share of a frame: a full pool advanced by a frame and
+// drawn in its one call, over the scene drawn once before.
+void renderParticlesFull(benchmark::State& state) {
+    auto window = openWindow(state);
+    if (!window) return;
+    render::PrimitiveRenderer primitives;
+    render::ParticleRenderer particles;
+    std::string error;
+    if (!primitives.init(error) || !particles.init(error)) {
+        state.SkipWithError(("skipped: " + error).c_str());
+        return;
+    }
+    test::TestWorld world;
+    settle(world);
+    render::SceneCollector collector;
+    render::DrawList list;
+    collector.collect(world.runtime, 16.0f / 9.0f, list);
+    primitives.draw(list, 1280, 720);
+    render::ScreenEffects effects;
+    for (auto _ : state) {
+        if (effects.count() < render::ScreenEffects::kCapacity) {
+            // Refilled outside the timing whenever particles have aged out.
+            state.PauseTiming();
+            fillEffects(effects);
+            state.ResumeTiming();
+        }
+        effects.update(1.0f / 60.0f);
+        particles.draw(&effects, list.view);
+        finishUntimed(state);
+    }
+    state.counters["particles"] = double(effects.count());
+    state.counters["draw_calls"] = particles.drawCalls();
+}
+BENCHMARK(renderParticlesFull)->Unit(benchmark::kMicrosecond);
 
 // The parts of a frame on their own, for finding where its time goes.
 void renderCollectScene(benchmark::State& state) {

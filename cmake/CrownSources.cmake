@@ -11,7 +11,8 @@ list(FILTER CROWN_APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 
 # The app's files that drive a window: a build without one leaves them out.
 set(CROWN_WINDOW_APP_SOURCES ${CROWN_ROOT}/src/app/PlayAnnouncer.cpp
-                             ${CROWN_ROOT}/src/app/PlaySession.cpp)
+                             ${CROWN_ROOT}/src/app/PlaySession.cpp
+                             ${CROWN_ROOT}/src/app/RaceEffects.cpp)
 # What only a desktop runs; the browser layer (src/web) brings its own in
 # place of the first three: the process that opens a web address, the PNG
 # writer (libpng), the desktop's play entry; and the commands that have no

@@ -19,6 +19,7 @@ int buzzFor(std::string_view sound, float volume) {
     if (!(volume >= kCloseVolume)) return 0;
     if (sound == sounds::kHit) return kHitMs;
     if (sound == sounds::kLaunch) return kLaunchMs;
+    if (sound == sounds::kFinish) return kFinishMs;
     return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds, passed on to another player, with a buzz of the phone
 // for the moments a player should feel: a ball or a push pad hitting near the
-// player's runner, and the finish. The mute silences both.
+// player's runner, the player crossing the finish, and the panel that ends the
+// race. The mute silences both.
 #include <functional>
 #include <string_view>
 

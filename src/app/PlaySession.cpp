@@ -94,6 +94,7 @@ std::variant<std::unique_ptr<PlaySession>, PlayProblem> PlaySession::open(
     s->loop_ = std::make_unique<render::PlayLoop>(runtime, std::move(settings));
     render::PlayLoop& loop = *s->loop_;
     loop.setSound(&game.sound(), [&game](bool muted) { game.setMuted(muted); });
+    s->effects_.emplace(runtime, loop.effects());
     // The bot's finger stands in for the pointer's; keys and clicks on buttons still work.
     if (options.autopilot) {
         s->pilot_.emplace(runtime, *options.autopilot, &loop.windowInput());

@@ -16,6 +16,7 @@
 #include "app/HapticSoundPlayer.h"
 #include "app/PlayAnnouncer.h"
 #include "app/PlayOptions.h"
+#include "app/RaceEffects.h"
 #include "engine/services/Preferences.h"
 #include "game/autopilot/Autopilot.h"
 #include "render/PlayLoop.h"
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<render::PlayLoop> loop_;
     std::optional<game::Autopilot> pilot_;
     std::optional<PlayAnnouncer> announcer_;
+    std::optional<RaceEffects> effects_;
     bool fixedFrameTime_ = false;
 };
 

@@ -43,6 +43,7 @@ struct MeshDraw {
 struct ViewSetup {
     engine::Mat4 viewProjection{1.0f};
     engine::Vec3 cameraPosition{0.0f};
+    engine::Vec3 cameraRight{1.0f, 0.0f, 0.0f}, cameraUp{0.0f, 1.0f, 0.0f};  // world directions
     engine::Vec3 towardLight = glm::normalize(engine::Vec3(0.35f, 0.85f, -0.4f));
     engine::Vec3 sky{0.55f, 0.75f, 0.95f};
 };

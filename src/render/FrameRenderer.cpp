@@ -8,7 +8,8 @@
 namespace crown::render {
 
 bool FrameRenderer::init(std::string& error) {
-    return primitives_.init(error) && hud_.init(window_.sdl(), SDL_GL_GetCurrentContext(), error);
+    return primitives_.init(error) && particles_.init(error) &&
+           hud_.init(window_.sdl(), SDL_GL_GetCurrentContext(), error);
 }
 
 float FrameRenderer::uiScale() const {
@@ -28,11 +29,14 @@ engine::Vec2 FrameRenderer::hudSize() const {
     return glm::max(window_.size() - insets_.min - insets_.max, engine::Vec2(1.0f));
 }
 
-void FrameRenderer::render(const engine::Runtime& runtime, const Overlays& overlays) {
+void FrameRenderer::render(const engine::Runtime& runtime, const Overlays& overlays,
+                           const ScreenEffects* effects) {
     engine::Vec2 pixels = window_.drawableSize();
-    collector_.collect(runtime, pixels.y > 0.0f ? pixels.x / pixels.y : 1.0f, list_);
+    collector_.collect(runtime, pixels.y > 0.0f ? pixels.x / pixels.y : 1.0f, list_,
+                       effects ? effects->shakeOffset() : engine::Vec2(0.0f));
     glCounts = {};
     primitives_.draw(list_, int(pixels.x), int(pixels.y));
+    particles_.draw(effects, list_.view);
     scene_ = glCounts;
     hud_.draw(runtime, hudSize(), hudOrigin(), uiScale(), overlays);
     frame_ = scene_;

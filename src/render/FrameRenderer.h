@@ -7,6 +7,7 @@
 #include "render/Hud.h"
 #include "render/PrimitiveRenderer.h"
 #include "render/SceneCollector.h"
+#include "render/effects/ParticleRenderer.h"
 
 namespace crown::render {
 
@@ -16,8 +17,10 @@ class FrameRenderer {
 public:
     explicit FrameRenderer(Window& window) : window_(window) {}
     bool init(std::string& error);
-    // Draws the runtime's scene and HUD into the window's back buffer.
-    void render(const engine::Runtime& runtime, const Overlays& overlays);
+    // Draws the runtime's scene, the effects over it (with the view shaken by
+    // them) and the HUD into the window's back buffer.
+    void render(const engine::Runtime& runtime, const Overlays& overlays,
+                const ScreenEffects* effects = nullptr);
 
     float uiScale() const;
     // Window units the HUD keeps clear at each edge (a notch, rounded corners):
@@ -37,6 +40,7 @@ private:
     SceneCollector collector_;
     DrawList list_;
     PrimitiveRenderer primitives_;
+    ParticleRenderer particles_;
     Hud hud_;
     Rect insets_;
     GlCounts scene_, frame_;

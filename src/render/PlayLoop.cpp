@@ -90,7 +90,7 @@ bool PlayLoop::step(double elapsed) {
     // Behind a fullscreen ad the game holds; the frozen view is drawn under the ad.
     loop_.turn(dt);
     auto simulated = Clock::now();
-    renderer_->render(runtime_, overlays());
+    renderer_->render(runtime_, overlays(), &effects_);
     takeScreenshots();
     window_->swap();
     stepTimes_ = {std::chrono::duration<double>(simulated - started).count(),

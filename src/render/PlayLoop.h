@@ -17,6 +17,7 @@
 #include "render/InputScriptPlayer.h"
 #include "render/SdlInput.h"
 #include "render/Window.h"
+#include "render/effects/ScreenEffects.h"
 
 namespace crown::engine {
 class Ad;
@@ -102,6 +103,9 @@ public:
     engine::Vec2 hudOrigin() const { return renderer_->hudOrigin(); }
     // What is drawn over the game now: the pause panel, the ads, the corner buttons.
     Overlays overlays() const;
+    // The particles, shake and flash drawn with the scene; whoever fires them
+    // also advances them (app/RaceEffects, once per frame of the game).
+    ScreenEffects& effects() { return effects_; }
 
     // The window's mouse, touch and keys, as an input backend.
     engine::InputBackend& windowInput() { return input_; }
@@ -133,6 +137,7 @@ private:
     PlaySettings settings_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameRenderer> renderer_;
+    ScreenEffects effects_;
     SdlInput input_;
     engine::InputBackend* backend_ = nullptr;
     double clock_ = 0.0;

@@ -38,9 +38,14 @@ struct ImpliedLooks {
 
 }  // namespace
 
-void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out) {
+void SceneCollector::collect(const Runtime& runtime, float aspect, DrawList& out, Vec2 shake) {
     out.clear();
     CameraPose pose = cameraPoseOf(runtime);
+    const Quat turn = glm::normalize(pose.rotation);
+    out.view.cameraRight = turn * Vec3(1.0f, 0.0f, 0.0f);
+    out.view.cameraUp = turn * Vec3(0.0f, 1.0f, 0.0f);
+    if (isFinite(shake))
+        pose.position += out.view.cameraRight * shake.x + out.view.cameraUp * shake.y;
     out.view.viewProjection = projectionMatrix(pose, aspect) * viewMatrix(pose);
     out.frustum = Frustum::of(out.view.viewProjection);
     out.view.cameraPosition = pose.position;

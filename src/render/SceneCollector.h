@@ -18,8 +18,11 @@ namespace crown::render {
 
 class SceneCollector {
 public:
-    // Replaces `out`'s contents with the scene as seen from its main camera.
-    void collect(const engine::Runtime& runtime, float aspect, DrawList& out);
+    // Replaces `out`'s contents with the scene as seen from its main camera,
+    // moved by `shake` metres along the camera's right and up (the screen's
+    // shake, which the game's camera never sees).
+    void collect(const engine::Runtime& runtime, float aspect, DrawList& out,
+                 engine::Vec2 shake = engine::Vec2(0.0f));
 
 private:
     // Rebuilt every frame; kept to reuse their storage.

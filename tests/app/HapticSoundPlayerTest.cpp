@@ -25,8 +25,9 @@ TEST(HapticSoundPlayer, BuzzesForHitsNearbyAndTheFinishAndPassesEverySoundOn) {
     for (Case c : {Case{sounds::kHit, 1.0f, true}, Case{sounds::kLaunch, 1.0f, true},
                    Case{sounds::kHit, 0.3f, false}, Case{sounds::kLaunch, 0.5f, false},
                    Case{sounds::kWin, 1.0f, true}, Case{sounds::kLose, 0.2f, true},
-                   Case{sounds::kFootstep, 1.0f, false}, Case{sounds::kJump, 1.0f, false},
-                   Case{sounds::kHit, std::nanf(""), false}}) {
+                   Case{sounds::kFinish, 1.0f, true}, Case{sounds::kFinish, 0.3f, false},
+                   Case{sounds::kSpeed, 1.0f, false}, Case{sounds::kFootstep, 1.0f, false},
+                   Case{sounds::kJump, 1.0f, false}, Case{sounds::kHit, std::nanf(""), false}}) {
         SCOPED_TRACE(testing::Message() << c.sound << " at " << c.volume);
         const size_t before = buzzes.size();
         player.play(c.sound, c.volume);

@@ -128,5 +128,31 @@ TEST_F(FrameRendererTest, ResultLinesAndTheHintsFingerDrawOverThePlainPanel) {
     EXPECT_GT(results.share(0.4, 0.75, 0.6, 0.95, skin), 0.005) << "the finger shows";
 }
 
+// A hit's flash changes the frame, and all its particles cost one draw call.
+TEST_F(FrameRendererTest, AHitsEffectsShowOverTheSameFrameAndCostOneDrawCall) {
+    test::TestWorld world;
+    test::buildDemoCourse(world);
+    world.frames(10);
+    const Overlays overlays;
+    ScreenEffects quiet;
+    renderer_->render(world.runtime, overlays, &quiet);
+    const int plainCalls = renderer_->sceneDrawCalls();
+    PngImage plain = capture("plain.png");
+
+    ScreenEffects hit;
+    hit.burst(world.runtime.findWithTag("Player")->transform().position() + engine::Vec3(0, 1, 0));
+    hit.jolt();
+    hit.update(1.0f / 60.0f);
+    renderer_->render(world.runtime, overlays, &hit);
+    EXPECT_EQ(renderer_->sceneDrawCalls(), plainCalls + 1) << "every particle in one call";
+    PngImage shaken = capture("hit.png");
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(shaken.empty());
+    // The blue sky along the top edge turns warmer than blue under the flash.
+    auto warm = [](Rgba p) { return p.r > p.b + 10; };
+    EXPECT_GT(shaken.share(0.0, 0.0, 1.0, 0.05, warm), 0.5) << "the flash reddens the edge";
+    EXPECT_LT(plain.share(0.0, 0.0, 1.0, 0.05, warm), 0.01);
+}
+
 }  // namespace
 }  // namespace crown::render

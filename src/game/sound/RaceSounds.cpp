@@ -35,6 +35,7 @@ constexpr Mapped kClips[] = {
     {cues::kLaunch, sounds::kLaunch, true},
     {cues::kThrow, sounds::kThrow, true},
     {cues::kHit, sounds::kHit, true},
+    {cues::kFinish, sounds::kFinish, true},
     {cues::kWin, sounds::kWin, false},
     {cues::kLose, sounds::kLose, false},
 };
@@ -67,6 +68,8 @@ void RaceSounds::heard(const Cue& cue) {
         if (isPlayer(cue.object)) footstep(cue.amount);
     } else if (kind == cues::kJump) {
         if (isPlayer(cue.object)) player_.play(sounds::kJump);
+    } else if (kind == cues::kSpeedUp) {
+        if (isPlayer(cue.object)) player_.play(sounds::kSpeed);
     } else if (kind == cues::kLead) {
         leadChanged();
     } else {

@@ -6,9 +6,10 @@
 // - the countdown's 3, 2 and 1, and GO;
 // - the player's footsteps while it runs on the ground, one per stride, so
 //   they come faster and louder as it speeds up; its jump as it leaves the ground;
+// - the player entering a speed zone;
 // - a push pad launching a ragdoll;
 // - a thrower's ball leaving it, and the ball hitting a runner;
-// - the crown changing hands;
+// - the crown changing hands; the first runner over the finish line;
 // - the win sting when the continue or rate-us panel shows, the lose sting with
 //   the restart panel; a click for every on-screen button pressed.
 // Sounds away from the player are quieter.

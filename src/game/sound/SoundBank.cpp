@@ -38,6 +38,13 @@ std::vector<engine::SoundClip> raceSoundClips(int sampleRate) {
         // A two-note chime.
         clip(sounds::kCrown, {{0.0f, 0.18f, 1047, 1047, Wave::Sine, 0.3f, 0.002f, 1.5f},
                               {0.08f, 0.35f, 1568, 1568, Wave::Sine, 0.3f, 0.002f, 1.5f}}),
+        // A rush of air rising in pitch under a quick upward glide.
+        clip(sounds::kSpeed, {{0.0f, 0.35f, 0, 0, Wave::Noise, 0.2f, 0.03f, 1.2f},
+                              {0.0f, 0.3f, 400, 1200, Wave::Sine, 0.22f, 0.01f, 1.0f}}),
+        // A party popper: a crack, then a bright sparkle of two high notes.
+        clip(sounds::kFinish, {{0.0f, 0.05f, 0, 0, Wave::Noise, 0.45f, 0.001f, 3.0f},
+                               {0.03f, 0.25f, 1568, 1568, Wave::Triangle, 0.25f, 0.002f, 1.2f},
+                               {0.1f, 0.3f, 2093, 2093, Wave::Sine, 0.22f, 0.002f, 1.2f}}),
         // Up the major chord; down a minor line.
         clip(sounds::kWin, {{0.0f, 0.2f, 523, 523, Wave::Triangle, 0.35f, 0.004f, 0.8f},
                             {0.12f, 0.2f, 659, 659, Wave::Triangle, 0.35f, 0.004f, 0.8f},

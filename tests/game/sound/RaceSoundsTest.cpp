@@ -271,8 +271,10 @@ TEST(RaceSoundsCues, EachCuePlaysItsClip) {
         {game::cues::kHit, &other, far, 6, sounds::kHit, 0.15f},
         {game::cues::kLead, &other, near, 0, sounds::kCrown, 1.0f},
         {game::cues::kLead, &player, near, 0, nullptr, 0},  // 0 s after the last chime
-        {game::cues::kSpeedUp, &player, near, 0, nullptr, 0},
-        {game::cues::kFinish, &player, near, 0, nullptr, 0},
+        {game::cues::kSpeedUp, &player, near, 0, sounds::kSpeed, 1.0f},
+        {game::cues::kSpeedUp, &other, near, 0, nullptr, 0},
+        {game::cues::kFinish, &player, near, 0, sounds::kFinish, 1.0f},
+        {game::cues::kFinish, &other, far, 0, sounds::kFinish, 0.15f},
         {game::cues::kWin, &player, near, 0, sounds::kWin, 1.0f},
         {game::cues::kLose, &other, far, 0, sounds::kLose, 1.0f},
     };
