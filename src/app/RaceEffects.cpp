@@ -49,10 +49,11 @@ void RaceEffects::heard(const Cue& cue) {
         const Camera* camera = Camera::main(runtime_);
         if (!camera || glm::length(cue.position - camera->transform().position()) < kDustReach)
             effects_.dust(cue.position, cue.amount);
-    } else if (kind == cues::kHit || kind == cues::kLaunch) {
+    } else if (kind == cues::kHit || kind == cues::kKnockDown || kind == cues::kLaunch) {
         if (!isPlayer(cue.object)) return;
-        // A hit is raised where the ball is; a launch where the runner stands.
-        effects_.burst(kind == cues::kHit ? cue.position : cue.position + kChest);
+        // A hit is raised where the ball is, a knock-down at the contact; a
+        // launch where the runner stands.
+        effects_.burst(kind == cues::kLaunch ? cue.position + kChest : cue.position);
         effects_.jolt();
     } else if (kind == cues::kSpeedUp) {
         if (!isPlayer(cue.object)) return;

@@ -53,6 +53,8 @@ TEST_F(RaceEffectsTest, EachCueRaisesItsEffectForTheRightRunner) {
         {cues::kLaunch, &other_, near, false, false},
         {cues::kHit, &player_, near, true, true},
         {cues::kLaunch, &player_, near, true, true},
+        {cues::kKnockDown, &other_, near, false, false},
+        {cues::kKnockDown, &player_, near, true, true},
         {cues::kFootstep, &other_, near, true, false},
         {cues::kFootstep, &player_, far, false, false},  // too far from the camera to see
         {cues::kFinish, &other_, near, false, false},

@@ -35,6 +35,7 @@ constexpr Mapped kClips[] = {
     {cues::kLaunch, sounds::kLaunch, true},
     {cues::kThrow, sounds::kThrow, true},
     {cues::kHit, sounds::kHit, true},
+    {cues::kKnockDown, sounds::kHit, true},  // a bar's, a wall's or a pendulum's hit
     {cues::kFinish, sounds::kFinish, true},
     {cues::kWin, sounds::kWin, false},
     {cues::kLose, sounds::kLose, false},

@@ -269,6 +269,7 @@ TEST(RaceSoundsCues, EachCuePlaysItsClip) {
         {game::cues::kThrow, nullptr, far, 0, sounds::kThrow, 0.15f},
         {game::cues::kHit, &other, near, 6, sounds::kHit, 1.0f},
         {game::cues::kHit, &other, far, 6, sounds::kHit, 0.15f},
+        {game::cues::kKnockDown, &other, near, 300, sounds::kHit, 1.0f},
         {game::cues::kLead, &other, near, 0, sounds::kCrown, 1.0f},
         {game::cues::kLead, &player, near, 0, nullptr, 0},  // 0 s after the last chime
         {game::cues::kSpeedUp, &player, near, 0, sounds::kSpeed, 1.0f},
