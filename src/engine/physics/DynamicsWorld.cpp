@@ -269,23 +269,39 @@ void DynamicsWorld::smoothSeams(btPersistentManifold& manifold) {
     const btVector3 half = halfExtents(*box);
 
     // Whether `point` lies on a face of another static box with this outward normal.
-    auto onNeighbourFace = [&](const btVector3& point, const btVector3& normal) {
-        const btCollisionObjectArray& objects = getCollisionObjectArray();
-        for (int k = 0; k < objects.size(); ++k) {
-            const btCollisionObject& o = *objects[k];
-            if (&o == box || !isStaticBox(o)) continue;
+    // The candidates are the boxes whose bounds reach the point, found in the
+    // broadphase rather than by a scan of the world, so that a contact costs
+    // what lies around it, not what the scene holds.
+    struct OnFace : btBroadphaseAabbCallback {
+        const btCollisionObject* box;
+        btVector3 point, normal;
+        bool found = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto& o = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (found || &o == box || !isStaticBox(o)) return true;
             const btVector3 q = o.getWorldTransform().invXform(point);
             const btVector3 n = o.getWorldTransform().getBasis().transpose() * normal;
             const btVector3 h = halfExtents(o);
             const int axis = n.closestAxis();
-            if (std::abs(n[axis]) < 0.999f) continue;
-            if (std::abs(q[axis] - std::copysign(h[axis], n[axis])) > kCoplanar) continue;
+            if (std::abs(n[axis]) < 0.999f) return true;
+            if (std::abs(q[axis] - std::copysign(h[axis], n[axis])) > kCoplanar) return true;
             bool inside = true;
             for (int j = 0; j < 3; ++j)
                 if (j != axis && std::abs(q[j]) > h[j] + kCoplanar) inside = false;
-            if (inside) return true;
+            found = inside;
+            return true;
         }
-        return false;
+    };
+    auto onNeighbourFace = [&](const btVector3& point, const btVector3& normal) {
+        OnFace test;
+        test.box = box;
+        test.point = point;
+        test.normal = normal;
+        // A box's bounds hold it; the point may lie kCoplanar outside it along
+        // each of the box's axes, which is at most sqrt(3) kCoplanar along a world axis.
+        const btVector3 reach(2 * kCoplanar, 2 * kCoplanar, 2 * kCoplanar);
+        broadphase_.aabbTest(point - reach, point + reach, test);
+        return test.found;
     };
 
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
