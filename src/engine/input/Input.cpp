@@ -22,7 +22,8 @@ void Input::readInput(float unscaledDt) {
         t.position.x = clampCoordinate(t.position.x, screen_.x);
         t.position.y = clampCoordinate(t.position.y, screen_.y);
     }
-    for (auto& [name, value] : frame_.axes) value = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    for (auto& [name, value] : frame_.axes)
+        value = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
 Touch Input::touch(int index) const {
@@ -30,7 +31,9 @@ Touch Input::touch(int index) const {
     return frame_.touches[static_cast<size_t>(index)];
 }
 
-bool Input::buttonDown(std::string_view name) const { return frame_.buttonsDown.contains(std::string(name)); }
+bool Input::buttonDown(std::string_view name) const {
+    return frame_.buttonsDown.contains(std::string(name));
+}
 
 bool Input::button(std::string_view name) const {
     std::string key(name);
@@ -42,6 +45,8 @@ float Input::axis(std::string_view name) const {
     return it == frame_.axes.end() ? 0.0f : it->second;
 }
 
-bool Input::key(Key k) const { return frame_.keysHeld.contains(static_cast<int>(k)); }
+bool Input::key(Key k) const {
+    return frame_.keysHeld.contains(static_cast<int>(k));
+}
 
 }  // namespace crown::engine
